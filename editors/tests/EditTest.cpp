@@ -40,7 +40,7 @@ class TTestInnerEditHelper : public TObject, public IkxCustomInnerEdit {
   TWinControl* GetControl() override { return FEdit; }
   TkxContainer* GetControlContainer() override { return dynamic_cast<TkxContainer*>(FEdit->GetOwner()); }
   LRESULT CallDefWndProc(UINT, WPARAM, LPARAM) override { return 0; }
-  bool CanProcessClipboardMessages() override { return ProcessesClipboard; }
+  bool CanProcessClipboardMessages() override { return true; }
   Variant GetEditValue() override { return FEdit->GetText(); }
   TNotifyEvent GetOnChange() override { return FEdit->GetOnChange(); }
   bool GetReadOnly() override { return FEdit->GetReadOnly(); }
@@ -52,8 +52,6 @@ class TTestInnerEditHelper : public TObject, public IkxCustomInnerEdit {
   void SetParent(TWinControl* AValue) override { FEdit->SetParent(AValue); }
   void SetOnChange(const TNotifyEvent& AValue) override { FEdit->SetOnChange(AValue); }
   void SetReadOnly(bool AValue) override { FEdit->SetReadOnly(AValue); }
-
-  static inline bool ProcessesClipboard = true;
 
 private:
   TEdit* FEdit;
@@ -261,7 +259,6 @@ protected:
     EditorsOnScreenTest::SetUp();
     edit_log = &Log;
     TTestEditProperties::ReportsChanges = false;
-    TTestInnerEditHelper::ProcessesClipboard = true;
     TTestEdit::WithInnerEdit = true;
     Form = NewObject<TForm>(nullptr);
     Form->SetBounds(100, 100, 400, 300);
@@ -1095,59 +1092,13 @@ TEST_F(EditTest, NavigationKeysEndAtOnAfterKeyDownAndARefusedKeyIsNotTyped) {
   provider->Free();
 }
 
-TEST_F(EditTest, ClipboardMessagesTypeOnlyWhereTheEditorMayChange) {
-  struct Case {
-    const char* Name;
-    bool AtInnerEdit;
-    UINT Message;
-    bool ReadOnlyOrRefused;
-    std::vector<std::string> Log;
-  };
-  const Case cases[] = {
-      {"copy", false, WM_COPY, false, {"copy"}},
-      {"cut", false, WM_CUT, false, {"cut by keyboard"}},
-      {"cut, read-only", false, WM_CUT, true, {"copy by keyboard"}},
-      {"paste", false, WM_PASTE, false, {"paste by keyboard"}},
-      {"paste, read-only", false, WM_PASTE, true, {}},
-      {"inner cut", true, WM_CUT, false, {"editing", "cut by keyboard"}},
-      {"inner cut, refused", true, WM_CUT, true, {"editing", "copy by keyboard"}},
-      {"inner paste", true, WM_PASTE, false, {"editing", "paste by keyboard"}},
-      {"inner paste, refused", true, WM_PASTE, true, {"editing"}},
-      {"inner undo", true, WM_UNDO, false, {"editing"}},
-  };
-  TTestInnerEditHelper::ProcessesClipboard = false;
+// The clipboard keys and messages on the library's own inner edit are the text editor's tests; an
+// inner edit of the application's that handles the clipboard itself is left to it.
+TEST_F(EditTest, AnInnerEditThatHandlesTheClipboardItselfIsLeftToIt) {
   Edit->SetEditValue(u"kept");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TTestEdit* edit = NewEdit(false);
-    if (c.AtInnerEdit)
-      H.CanEdit = !c.ReadOnlyOrRefused;
-    else
-      edit->GetProperties()->SetReadOnly(c.ReadOnlyOrRefused);
-    Log.clear();
-    SendMessageW(c.AtInnerEdit ? edit->Inner()->GetHandle() : edit->GetHandle(), c.Message, 0, 0);
-    EXPECT_EQ(Log, c.Log);
-    H.CanEdit = true;
-    edit->Free();
-  }
-  // An inner edit that handles the clipboard itself is left to it.
-  TTestInnerEditHelper::ProcessesClipboard = true;
   Log.clear();
-  SendMessageW(Edit->Inner()->GetHandle(), WM_CUT, 0, 0);
+  for (UINT message : {WM_CUT, WM_PASTE, WM_UNDO}) SendMessageW(Edit->Inner()->GetHandle(), message, 0, 0);
   EXPECT_EQ(Log, std::vector<std::string>{});
-}
-
-TEST_F(EditTest, AContextMenuMessageAtTheInnerEditFocusesTheEditorAndIsItsOwn) {
-  bool popped = false;
-  Edit->SetOnContextPopup([&](TObject*, TPoint, bool& AHandled) {
-    popped = true;
-    AHandled = true;
-  });
-  Other->SetFocus();
-  SendMessageW(Edit->Inner()->GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Edit->Inner()->GetHandle()),
-               MAKELPARAM(20, 20));
-  EXPECT_TRUE(popped);
-  EXPECT_EQ(Screen->GetActiveControl(), Edit->Inner());
 }
 
 TEST_F(EditTest, AtDesignTimeTheClearKeyPostsNothing) {

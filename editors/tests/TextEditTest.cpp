@@ -817,8 +817,11 @@ TEST_F(TextEditTest, TheRightButtonAndTheContextMenuKeysAskTheEditor) {
     TPoint At;
   };
   const Case cases[] = {
+      // From another control: the click focuses the editor first.
       {"right click",
        [&] {
+         Other->SetFocus();
+         Pump();
          kx::win::InjectClick(POINT{inside.X, inside.Y}, 0x02);
        },
        TPoint(30, 8)},
@@ -833,6 +836,166 @@ TEST_F(TextEditTest, TheRightButtonAndTheContextMenuKeysAskTheEditor) {
     EXPECT_EQ(asked, std::vector<TPoint>{c.At});
     EXPECT_EQ(Screen->GetActiveControl(), Inner());
   }
+}
+
+} // namespace
+
+namespace {
+
+// The clipboard, delete and undo keys and the platform edit's own menu, as the operator uses them
+// in the editor's inner edit: what reaches the text, the clipboard and the events.
+class TextEditClipboardTest : public TextEditTest {
+protected:
+  enum TMode { Allowed, Refused, ReadOnly };
+  // A fresh editor, so that OnEditing is asked again; focused with "bcd" of "abcdef" selected.
+  TkxTextEdit* NewEditor(TMode AMode) {
+    auto* edit = NewObject<TkxTextEdit>(Form);
+    edit->SetParent(Form);
+    edit->SetBounds(10, 50, 200, 24);
+    edit->SetText(u"abcdef");
+    TkxTextEditProperties* properties = edit->GetProperties();
+    properties->SetOnChange([this](TObject*) { Log.push_back("change"); });
+    properties->SetOnEditValueChanged([this](TObject*) { Log.push_back("value"); });
+    properties->SetReadOnly(AMode == ReadOnly);
+    edit->SetOnEditing([this, AMode](TObject*, bool& ACanEdit) {
+      Log.push_back("editing");
+      ACanEdit = AMode != Refused;
+    });
+    edit->SetFocus();
+    Pump();
+    edit->SetSelection(1, 3);
+    Log.clear();
+    return edit;
+  }
+  // The entry of the platform edit's context menu with this accelerator, chosen from the keyboard
+  // once the menu opened for a right click on the text; a grayed entry leaves it open, and Esc
+  // closes it then.
+  static void ChooseFromMenu(TkxTextEdit* AEdit, char16_t AAccelerator) {
+    static char16_t accelerator;
+    static int idles;
+    accelerator = AAccelerator;
+    idles = 0;
+    HHOOK hook = SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int ACode, WPARAM AWParam, LPARAM ALParam) -> LRESULT {
+          if (reinterpret_cast<CWPSTRUCT*>(ALParam)->message == WM_ENTERIDLE && ++idles <= 2) {
+            if (idles == 1) {
+              kx::win::InjectText(String(1, accelerator));
+            } else {
+              kx::win::InjectKey(VK_ESCAPE, true);
+              kx::win::InjectKey(VK_ESCAPE, false);
+            }
+          }
+          return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+        },
+        nullptr, GetCurrentThreadId());
+    kx::win::InjectClick(At(AEdit, 150, 8), 0x02);
+    Pump();
+    UnhookWindowsHookEx(hook);
+    EXPECT_GE(idles, 1) << "the menu opened";
+  }
+  static void Ctrl(UINT AKey) { PressWith(VK_CONTROL, AKey); }
+  static void Shift(UINT AKey) { PressWith(VK_SHIFT, AKey); }
+};
+
+TEST_F(TextEditClipboardTest, CutPasteAndDeleteChangeTheTextOnlyWhereTheEditorMayChange) {
+  struct Case {
+    const char* Name;
+    std::function<void(TkxTextEdit*)> Do;
+    TMode Mode;
+    const char16_t* Text;
+    const char16_t* Clipboard;
+    Events Log;
+  };
+  const auto ctrl = [](UINT AKey) { return [AKey](TkxTextEdit*) { Ctrl(AKey); }; };
+  const auto shift = [](UINT AKey) { return [AKey](TkxTextEdit*) { Shift(AKey); }; };
+  const auto menu = [](char16_t AAccelerator) {
+    return [AAccelerator](TkxTextEdit* AEdit) { ChooseFromMenu(AEdit, AAccelerator); };
+  };
+  const auto press = [this](UINT AKey) { return [this, AKey](TkxTextEdit*) { Press(AKey); }; };
+  const auto send = [](UINT AMessage) {
+    return [AMessage](TkxTextEdit* AEdit) { SendMessageW(AEdit->GetHandle(), AMessage, 0, 0); };
+  };
+  const Case cases[] = {
+      {"Ctrl+C", ctrl('C'), Allowed, u"abcdef", u"bcd", {}},
+      {"Ctrl+C, refused", ctrl('C'), Refused, u"abcdef", u"bcd", {}},
+      {"Ctrl+Insert", ctrl(VK_INSERT), Allowed, u"abcdef", u"bcd", {}},
+      {"Ctrl+C, read-only", ctrl('C'), ReadOnly, u"abcdef", u"bcd", {}},
+      {"menu Copy", menu(u'c'), Allowed, u"abcdef", u"bcd", {}},
+      {"Ctrl+X", ctrl('X'), Allowed, u"aef", u"bcd", {"editing", "change"}},
+      {"Ctrl+X, refused", ctrl('X'), Refused, u"abcdef", u"clip", {"editing"}},
+      {"Ctrl+X, read-only", ctrl('X'), ReadOnly, u"abcdef", u"clip", {}},
+      {"Shift+Delete", shift(VK_DELETE), Allowed, u"aef", u"bcd", {"editing", "change"}},
+      {"Shift+Delete, refused", shift(VK_DELETE), Refused, u"abcdef", u"clip", {"editing"}},
+      {"Shift+Delete, read-only", shift(VK_DELETE), ReadOnly, u"abcdef", u"clip", {}},
+      {"menu Cut", menu(u't'), Allowed, u"aef", u"bcd", {"editing", "change"}},
+      {"menu Cut, refused", menu(u't'), Refused, u"abcdef", u"bcd", {"editing"}},
+      {"Ctrl+V", ctrl('V'), Allowed, u"aclipef", u"clip", {"editing", "change"}},
+      {"Ctrl+V, refused", ctrl('V'), Refused, u"abcdef", u"clip", {"editing"}},
+      {"Ctrl+V, read-only", ctrl('V'), ReadOnly, u"abcdef", u"clip", {}},
+      {"Shift+Insert", shift(VK_INSERT), Allowed, u"aclipef", u"clip", {"editing", "change"}},
+      {"Shift+Insert, refused", shift(VK_INSERT), Refused, u"abcdef", u"clip", {"editing"}},
+      {"menu Paste", menu(u'p'), Allowed, u"aclipef", u"clip", {"editing", "change"}},
+      {"menu Paste, refused", menu(u'p'), Refused, u"abcdef", u"clip", {"editing"}},
+      {"Delete", press(VK_DELETE), Allowed, u"aef", u"clip", {"editing", "change"}},
+      {"Delete, refused", press(VK_DELETE), Refused, u"abcdef", u"clip", {"editing"}},
+      {"Delete, read-only", press(VK_DELETE), ReadOnly, u"abcdef", u"clip", {}},
+      {"menu Delete", menu(u'd'), Allowed, u"aef", u"clip", {"editing", "change", "value"}},
+      {"menu Delete, refused", menu(u'd'), Refused, u"abcdef", u"clip", {"editing"}},
+      // Sent to the editor's own window by the application.
+      {"WM_COPY", send(WM_COPY), Allowed, u"abcdef", u"bcd", {}},
+      {"WM_CUT", send(WM_CUT), Allowed, u"aef", u"bcd", {"editing", "change"}},
+      {"WM_CUT, read-only", send(WM_CUT), ReadOnly, u"abcdef", u"bcd", {}},
+      {"WM_PASTE", send(WM_PASTE), Allowed, u"aclipef", u"clip", {"editing", "change"}},
+      {"WM_PASTE, read-only", send(WM_PASTE), ReadOnly, u"abcdef", u"clip", {}},
+      {"WM_CLEAR", send(WM_CLEAR), Allowed, u"aef", u"clip", {"editing", "change", "value"}},
+      {"WM_CLEAR, refused", send(WM_CLEAR), Refused, u"abcdef", u"clip", {"editing"}},
+      {"WM_CLEAR, read-only", send(WM_CLEAR), ReadOnly, u"abcdef", u"clip", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetClipboardText(u"clip");
+    TkxTextEdit* edit = NewEditor(c.Mode);
+    c.Do(edit);
+    EXPECT_EQ(edit->GetText(), c.Text);
+    EXPECT_EQ(ClipboardText(), c.Clipboard);
+    EXPECT_EQ(Log, c.Log);
+    edit->Free();
+    Pump();
+  }
+}
+
+// Undo brings back the text before the last typing and tells of it, in edit mode; a read-only
+// editor keeps its text.
+TEST_F(TextEditClipboardTest, UndoKeysAndTheMenusUndoRestoreTheTextUnlessReadOnly) {
+  struct Case {
+    const char* Name;
+    std::function<void(TkxTextEdit*)> Do;
+  };
+  const Case cases[] = {
+      {"Ctrl+Z", [](TkxTextEdit*) { Ctrl('Z'); }},
+      {"Alt+Backspace", [](TkxTextEdit*) { PressWith(VK_MENU, VK_BACK); }},
+      {"menu Undo", [](TkxTextEdit* AEdit) { ChooseFromMenu(AEdit, u'u'); }},
+  };
+  for (const Case& c : cases)
+    for (bool readOnly : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (readOnly ? ", read-only" : ""));
+      TkxTextEdit* edit = NewEditor(Allowed);
+      Type(u"x");
+      ASSERT_EQ(edit->GetText(), u"axef");
+      // Entered anew, the editor asks OnEditing again before the undo changes it.
+      Other->SetFocus();
+      Pump();
+      edit->SetFocus();
+      Pump();
+      edit->GetProperties()->SetReadOnly(readOnly);
+      Log.clear();
+      c.Do(edit);
+      EXPECT_EQ(edit->GetText(), readOnly ? u"axef" : u"abcdef");
+      EXPECT_EQ(Log, readOnly ? Events{} : (Events{"editing", "change"}));
+      edit->Free();
+      Pump();
+    }
 }
 
 } // namespace

@@ -128,30 +128,6 @@ TEST_F(PropertiesTest, EachSettingReportsItsWeight) {
   EXPECT_EQ(Properties->GetTabWidth(), 70000 - 65536) << "a 16-bit value";
 }
 
-TEST_F(PropertiesTest, TabIndexIgnoresValuesOutsideTheTabsAndAsksFirst) {
-  AddTabs({u"A", u"B", u"C"});
-  EXPECT_EQ(Properties->GetTabIndex(), 0);
-  Properties->SetTabIndex(-2);
-  Properties->SetTabIndex(3);
-  EXPECT_EQ(Log, "");
-  Allow = false;
-  Properties->SetTabIndex(1);
-  EXPECT_EQ(Properties->GetTabIndex(), 0);
-  EXPECT_EQ(Log, "G");
-  Allow = true;
-  Log.clear();
-  Properties->GetTabs()->GetTabs(0)->SetSelected(true);
-  Properties->SetTabIndex(2);
-  EXPECT_EQ(Log, "GCH");
-  EXPECT_EQ(Control->Modified, 1);
-  EXPECT_FALSE(Properties->GetTabs()->GetTabs(0)->GetSelected()) << "every selection clears the marks";
-  // Whatever is stored while loading.
-  Control->IncludeState(csLoading);
-  Properties->SetTabIndex(-7);
-  EXPECT_EQ(Properties->GetTabIndex(), -7);
-  Control->ExcludeState(csLoading);
-}
-
 TEST_F(PropertiesTest, AnUpdateReportsOnceAtItsEndAndAsksNothing) {
   AddTabs({u"A", u"B", u"C"});
   Properties->BeginUpdate();
@@ -203,89 +179,6 @@ TEST_F(PropertiesTest, AStyleWithoutAPainterIsStoredAsZero) {
   Properties->SetStyle(4);
   EXPECT_EQ(Log, "SSS") << "each change of the value asked for is told";
   kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TStyleOne>());
-}
-
-TEST_F(PropertiesTest, ClosingATabAsksThenKeepsTheSelectedTab) {
-  AddTabs({u"A", u"B", u"C", u"D"});
-  Properties->SetTabIndex(2);
-  std::vector<int> asked, closed;
-  bool canClose = false;
-  Properties->SetOnCanClose([&](TObject*, int AIndex, bool& ACanClose) {
-    asked.push_back(AIndex);
-    ACanClose = canClose;
-  });
-  Properties->SetOnClose([&](TObject*, int AIndex) { closed.push_back(AIndex); });
-  Log.clear();
-  Properties->CloseTab(1);
-  EXPECT_EQ(Properties->GetTabs()->GetCount(), 4);
-  canClose = true;
-  Properties->CloseTab(1);
-  EXPECT_EQ(Properties->GetTabs()->GetCommaText(), u"A,C,D");
-  EXPECT_EQ(Properties->GetTabIndex(), 1) << "C is still selected";
-  EXPECT_EQ(Log, "HC") << "one layout, then the change";
-  // The selected tab goes; its index passes to the next.
-  Properties->CloseActiveTab();
-  EXPECT_EQ(Properties->GetTabs()->GetCommaText(), u"A,D");
-  EXPECT_EQ(Properties->GetTabIndex(), 1);
-  EXPECT_EQ(asked, (std::vector<int>{1, 1, 1}));
-  EXPECT_EQ(closed, (std::vector<int>{1, 1}));
-}
-
-TEST_F(PropertiesTest, TheNewTabButtonAddsASelectedTabUnlessHandled) {
-  AddTabs({u"A"});
-  bool handled = true;
-  std::vector<int> created;
-  Properties->SetOnNewTabButtonClick([&](TObject*, bool& AHandled) { AHandled = handled; });
-  Properties->SetOnNewTabCreate([&](TObject*, int AIndex) { created.push_back(AIndex); });
-  Properties->NewTabButtonClick();
-  EXPECT_EQ(Properties->GetTabs()->GetCount(), 1);
-  handled = false;
-  Properties->NewTabButtonClick();
-  EXPECT_EQ(Properties->GetTabs()->GetCount(), 2);
-  EXPECT_EQ(Properties->GetTabIndex(), 1);
-  EXPECT_EQ(created, std::vector<int>{1});
-}
-
-TEST_F(PropertiesTest, HintsShowWhatTheScreenCutsShortOrNames) {
-  AddTabs({u"A long caption", u"B"});
-  Control->Bounds = {0, 0, 200, 60};
-  TLayoutPainter* painter = Control->Layout<TLayoutPainter>();
-  painter->Widths = {30, 60};
-  Control->FViewInfo->Calculate();
-  TkxTabViewInfo* cut = Control->Tab(0);
-  TkxTabViewInfo* whole = Control->Tab(1);
-  EXPECT_EQ(Properties->GetTabHint(cut), u"") << "tab hints are off";
-  Properties->SetShowTabHints(true);
-  EXPECT_EQ(Properties->GetTabHint(cut), u"A long caption");
-  EXPECT_EQ(Properties->GetTabHint(whole), u"") << "shown whole";
-  Properties->SetOnGetTabHint([](TObject*, int ATabIndex, String& AHint, bool& ACanShow) {
-    if (ATabIndex == 1) {
-      AHint = u"Bee";
-      ACanShow = true;
-    }
-  });
-  EXPECT_EQ(Properties->GetTabHint(whole), u"Bee");
-
-  Properties->SetShowButtonHints(true);
-  auto* close = NewObject<TkxPCTabCloseButtonViewInfo>(cut);
-  EXPECT_EQ(close->Hint(), u"Close tab");
-  close->Free();
-  const std::pair<TkxPCNavigatorButton, const char16_t*> navigator[] = {{nbTopLeft, u"Previous tab"},
-                                                                        {nbBottomRight, u"Next tab"},
-                                                                        {nbGoDialog, u"Open go dialog"},
-                                                                        {nbClose, u"Close active tab"}};
-  for (auto [type, hint] : navigator) {
-    auto* button = NewObject<TkxPCNavigatorButtonViewInfo>(Control->FViewInfo, type);
-    EXPECT_EQ(button->Hint(), hint);
-    button->Free();
-  }
-  TkxPCButton* custom = Properties->GetCustomButtons()->GetButtons()->Add();
-  custom->SetHint(u"Pin");
-  auto* header = NewObject<TkxPCHeaderButtonViewInfo>(Control->FViewInfo, custom);
-  EXPECT_EQ(header->Hint(), u"Pin");
-  Properties->SetShowButtonHints(false);
-  EXPECT_EQ(header->Hint(), u"");
-  header->Free();
 }
 
 TEST_F(PropertiesTest, TheLayoutAsksForNavigatorButtonsByTheOptions) {

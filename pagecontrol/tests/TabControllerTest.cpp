@@ -18,6 +18,7 @@
 #include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "pagecontrol/tests/PageControlTestSupport.h"
+#include "pagecontrol/tests/TestTabControl.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/tests/ControlTestSupport.h"
 #include "platform/win/clock.h"
@@ -93,6 +94,27 @@ protected:
     kx::win::AdvanceClock(AMilliseconds);
     Pump();
   }
+  // A tab control without pages, shown and focused, with one tab per caption, the first selected.
+  static TkxCustomTabControl* ShownTabControl(TForm* AForm, std::initializer_list<const char16_t*> ACaptions) {
+    auto* control = NewObject<TkxCustomTabControl>(AForm);
+    control->SetBounds(10, 10, 300, 200);
+    control->SetParent(AForm);
+    for (const char16_t* caption : ACaptions) control->GetProperties()->GetTabs()->Add(caption);
+    AForm->Show();
+    Pump();
+    control->SetFocus();
+    Pump();
+    return control;
+  }
+
+  static void ClickAt(TkxCustomTabControl* AControl, TPoint P) {
+    kx::win::InjectMouseMove(POINT(AControl->ClientToScreen(P)));
+    kx::win::InjectMouseButton(1, true);
+    kx::win::InjectMouseButton(1, false);
+    Pump();
+    kx::win::AdvanceClock(1000); // no double click
+    Pump();
+  }
 
 };
 
@@ -103,6 +125,8 @@ TEST_F(TabControllerTest, TheHotTabFollowsTheMouseWithItsCloseButtonButNotWhileD
   control->GetPages(2)->SetEnabled(false);
   Pump();
   TkxCustomTabControlViewInfo* info = Info(control);
+  std::vector<TRect> captions;
+  for (int i = 0; i < 3; ++i) captions.push_back(info->Tab(i)->FTextRect);
   struct Step {
     int Over;
     int Hot;
@@ -111,8 +135,15 @@ TEST_F(TabControllerTest, TheHotTabFollowsTheMouseWithItsCloseButtonButNotWhileD
     kx::win::InjectMouseMove(TabPoint(control, step.Over));
     Pump();
     EXPECT_EQ(info->FHotTrackTabVisibleIndex, step.Hot) << "over " << step.Over;
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(info->Tab(i)->GetCloseButtonInfo() != nullptr, i == 0 || i == step.Hot) << i;
+    for (int i = 0; i < 3; ++i) {
+      TkxPCCustomTabButtonViewInfo* close = info->Tab(i)->GetCloseButtonInfo();
+      EXPECT_EQ(close != nullptr, i == 0 || i == step.Hot) << i;
+      if (close) {
+        EXPECT_FALSE(close->FBounds.IsEmpty()) << i << ": its parts are computed again";
+      }
+      EXPECT_EQ(info->Tab(i)->FTextRect.TopLeft(), captions[i].TopLeft())
+          << i << ": compact buttons leave the caption where it starts";
+    }
   }
   control->GetProperties()->SetAllowTabDragDrop(true);
   Press(TabPoint(control, 1));
@@ -306,8 +337,50 @@ TEST_F(TabControllerTest, ButtonsOnTabsAndInTheHeaderAnswerTheMouse) {
     click(p);
   }
   EXPECT_EQ(info->Tab(0)->FButtonInfos->GetItem(0)->GetState(), nbsDisabled);
+  EXPECT_EQ(info->GetNavigatorButtonInfos(0)->GetState(), nbsDisabled) << "even while hot";
   EXPECT_EQ(clicks, 2) << "disabled";
   EXPECT_EQ(control->GetActivePage(), active);
+  // A disabled tab disables all its buttons.
+  button->SetEnabled(true);
+  control->GetPages(control->GetPageCount() - 1)->SetEnabled(false);
+  Pump();
+  EXPECT_EQ(info->Tab(2)->FButtonInfos->GetItem(0)->GetState(), nbsDisabled);
+  EXPECT_NE(info->Tab(0)->FButtonInfos->GetItem(0)->GetState(), nbsDisabled);
+
+  // The header's close button closes the selected tab.
+  properties->SetOptions(properties->GetOptions() + pcoCloseButton);
+  Pump();
+  ASSERT_NE(info->GetNavigatorButtonInfo(nbClose), nullptr);
+  const String selected = control->GetActivePage()->GetCaption();
+  click(Screen(control, info->GetNavigatorButtonInfo(nbClose)->FBounds.CenterPoint()));
+  EXPECT_EQ(shownTabs(), 2);
+  for (int i = 0; i < control->GetPageCount(); ++i) EXPECT_NE(control->GetPages(i)->GetCaption(), selected);
+  EXPECT_EQ(asked, (std::vector<int>{1, 1, 1})) << "the selected page's index, after the first went";
+}
+
+// A click on the new-tab button adds a page and selects it, unless OnNewTabButtonClick handled it.
+TEST_F(TabControllerTest, TheNewTabButtonAddsASelectedPageUnlessHandled) {
+  TkxPageControl* control = Shown(1);
+  control->GetProperties()->SetNewButtonMode(nbmTab);
+  Pump();
+  bool handled = true;
+  std::vector<int> created;
+  control->SetOnNewTabButtonClick([&](TObject*, bool& AHandled) { AHandled = handled; });
+  control->SetOnNewTabCreate([&](TObject*, int AIndex) { created.push_back(AIndex); });
+  const auto clickNewButton = [control] {
+    ASSERT_TRUE(Info(control)->Tab(control->GetPageCount())->FTab->IsNewTabButton());
+    Press(TabPoint(control, control->GetPageCount()));
+    Release();
+    Tick(1000); // no double click
+  };
+  clickNewButton();
+  EXPECT_EQ(control->GetPageCount(), 1);
+  EXPECT_EQ(control->GetActivePageIndex(), 0);
+  handled = false;
+  clickNewButton();
+  EXPECT_EQ(control->GetPageCount(), 2);
+  EXPECT_EQ(control->GetActivePageIndex(), 1);
+  EXPECT_EQ(created, std::vector<int>{1});
 }
 
 // The painter draws what the mouse does to a button-style tab: hot under it, pushed while held,
@@ -338,11 +411,14 @@ TEST_F(TabControllerTest, TheScreenShowsATabHotThenPushedUnderTheMouse) {
   const auto pushed = look();
   EXPECT_NE(pushed, hot) << "pushed while held";
   EXPECT_NE(pushed, normal);
+  EXPECT_EQ(info->FPressedTabVisibleIndex, 1);
+  EXPECT_EQ(control->GetActivePageIndex(), 0) << "a button style only marks it on the press";
   kx::win::InjectMouseMove(TabPoint(control, 2));
   Pump();
   kx::win::InjectMouseButton(1, false);
   kx::win::InjectMouseMove(Screen(control, TPoint(150, 150)));
   EXPECT_EQ(look(), normal) << "released elsewhere: neither hot nor pushed, nor selected";
+  EXPECT_EQ(info->FPressedTabVisibleIndex, -1);
   EXPECT_EQ(control->GetActivePageIndex(), 0);
 }
 
@@ -499,6 +575,7 @@ struct KeyCase {
   std::vector<std::vector<UINT>> Keys;
   int Selected;
   int Focused;
+  bool DisabledTabAccess = false;
 };
 const KeyCase kKeyCases[] = {
     {"Ctrl+Tab on the last wraps past the disabled first", true, 3, {{VK_CONTROL, VK_TAB}}, 1, 1},
@@ -510,6 +587,8 @@ const KeyCase kKeyCases[] = {
     {"End", true, 1, {{VK_END}}, 3, 3},
     {"Right on the last stays", true, 3, {{VK_RIGHT}}, 3, 3},
     {"Alt+Right is not the tabs'", true, 1, {{VK_MENU, VK_RIGHT}}, 1, 1},
+    {"Home reaches the disabled first with disabled tab access", true, 3, {{VK_HOME}}, 0, 0, true},
+    {"Ctrl+Tab wraps to it then", true, 3, {{VK_CONTROL, VK_TAB}}, 0, 0, true},
 };
 
 TEST_F(TabControllerTest, KeysMoveBetweenTheAccessibleTabs) {
@@ -518,6 +597,7 @@ TEST_F(TabControllerTest, KeysMoveBetweenTheAccessibleTabs) {
     TkxPageControl* control = Shown(4);
     control->GetPages(0)->SetEnabled(false);
     control->GetProperties()->SetActivateFocusedTab(c.ActivateFocusedTab);
+    control->GetProperties()->SetAllowDisabledTabAccess(c.DisabledTabAccess);
     control->SetActivePageIndex(c.Start);
     Pump();
     for (const auto& keys : c.Keys) {
@@ -701,6 +781,99 @@ TEST_F(TabControllerTest, ATabsHintStaysOnTheTabUntilTheHidePause) {
   EXPECT_FALSE(shown()) << "not again for the same tab";
 }
 
+// The tab index a click asks for is asked first, then refused or changed and told; the
+// design-time designer is told once of a new index.
+TEST_F(TabControllerTest, AClickOnATabAsksThenSelectsItAndTellsTheChange) {
+  struct CountingDesigner : IDesignerNotify {
+    void Modified() override { ++Count; }
+    int Count = 0;
+  } designer;
+  TForm* form = NewForm();
+  TkxCustomTabControl* control = ShownTabControl(form, {u"A", u"B", u"C"});
+  TkxCustomTabControlProperties* properties = control->GetProperties();
+  TkxCustomTabControlViewInfo* info = control->GetViewInfo();
+  EXPECT_EQ(properties->GetTabIndex(), 0) << "the first tab is selected without asking";
+  std::string log;
+  bool allow = false;
+  control->SetOnChanging([&](TObject*, bool& AAllow) {
+    log += 'G';
+    AAllow = allow;
+  });
+  control->SetOnChange([&](TObject*) { log += 'C'; });
+  properties->SetTabIndex(-2);
+  properties->SetTabIndex(3);
+  EXPECT_EQ(properties->GetTabIndex(), 0);
+  EXPECT_EQ(log, "") << "indices outside the tabs are ignored";
+  auto tabCentre = [info](int AVisibleIndex) { return info->Tab(AVisibleIndex)->GetVisibleRect().CenterPoint(); };
+  ClickAt(control, tabCentre(1));
+  EXPECT_EQ(properties->GetTabIndex(), 0);
+  EXPECT_EQ(info->GetMainTabVisibleIndex(), 0);
+  EXPECT_EQ(log, "G") << "refused";
+  allow = true;
+  log.clear();
+  properties->GetTabs()->GetTabs(0)->SetSelected(true);
+  ClickAt(control, tabCentre(2));
+  EXPECT_EQ(properties->GetTabIndex(), 2);
+  EXPECT_EQ(info->GetMainTabVisibleIndex(), 2);
+  EXPECT_EQ(log, "GC");
+  EXPECT_FALSE(properties->GetTabs()->GetTabs(0)->GetSelected()) << "every selection clears the marks";
+
+  form->SetDesigner(&designer);
+  form->SetDesigning(true, true);
+  properties->SetTabIndex(1);
+  EXPECT_EQ(designer.Count, 1) << "the designer is told of the new index";
+  // Whatever is stored while loading, and the designer is not told.
+  control->IncludeState(csLoading);
+  properties->SetTabIndex(-7);
+  EXPECT_EQ(properties->GetTabIndex(), -7);
+  control->ExcludeState(csLoading);
+  EXPECT_EQ(designer.Count, 1);
+  form->SetDesigning(false, true);
+  form->SetDesigner(nullptr);
+}
+
+// A tab's close button asks for that tab and closes it, keeping the selected tab, which the layout
+// shows before OnChange is told; the header's close button closes the selected tab and selects the
+// next.
+TEST_F(TabControllerTest, TheCloseButtonsAskThenCloseTheirTabKeepingOrPassingTheSelection) {
+  TForm* form = NewForm();
+  TkxCustomTabControl* control = ShownTabControl(form, {u"A", u"B", u"C", u"D"});
+  TkxCustomTabControlProperties* properties = control->GetProperties();
+  TkxCustomTabControlViewInfo* info = control->GetViewInfo();
+  properties->SetCloseButtonMode(cbmEveryTab);
+  properties->SetOptions(kxPCDefaultOptions + pcoCloseButton);
+  properties->SetTabIndex(2);
+  std::vector<int> asked, closed;
+  bool canClose = false;
+  control->SetOnCanCloseEx([&](TObject*, int AIndex, bool& ACanClose) {
+    asked.push_back(AIndex);
+    ACanClose = canClose;
+  });
+  properties->SetOnClose([&](TObject*, int AIndex) { closed.push_back(AIndex); });
+  std::vector<String> changes; // the captions laid out when OnChange is told
+  control->SetOnChange([&](TObject*) {
+    String shown;
+    for (int i = 0; i < info->GetTabsViewInfo()->ViewInfoCount(); ++i)
+      shown += info->Tab(i)->GetCaption();
+    changes.push_back(shown);
+  });
+  Pump();
+  auto closeOf = [info](int ATab) { return info->Tab(ATab)->GetCloseButtonInfo()->AbsoluteBounds().CenterPoint(); };
+  ClickAt(control, closeOf(1));
+  EXPECT_EQ(properties->GetTabs()->GetCommaText(), u"A,B,C,D") << "refused";
+  canClose = true;
+  ClickAt(control, closeOf(1));
+  EXPECT_EQ(properties->GetTabs()->GetCommaText(), u"A,C,D");
+  EXPECT_EQ(properties->GetTabIndex(), 1) << "C is still selected";
+  EXPECT_EQ(info->GetMainTabVisibleIndex(), 1);
+  EXPECT_EQ(changes, (std::vector<String>{u"ACD"})) << "one layout, then the change";
+  ClickAt(control, info->GetNavigatorButtonInfo(nbClose)->FBounds.CenterPoint());
+  EXPECT_EQ(properties->GetTabs()->GetCommaText(), u"A,D");
+  EXPECT_EQ(properties->GetTabIndex(), 1) << "the selected tab's index passes to the next";
+  EXPECT_EQ(asked, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(closed, (std::vector<int>{1, 1}));
+}
+
 // Where the mouse rests, and the hint it shows there (none when empty).
 struct HintCase {
   const char* Name;
@@ -718,6 +891,8 @@ TEST_F(TabControllerTest, HintsShowAtTheCursorAndBelowIt) {
   properties->SetNewButtonMode(nbmTab);
   properties->SetShowTabHints(true);
   properties->SetShowButtonHints(true);
+  TkxPCButton* pin = properties->GetCustomButtons()->GetButtons()->Add();
+  pin->SetHint(u"Pin");
   Pump();
   TkxCustomTabControlViewInfo* info = Info(control);
   ASSERT_TRUE(info->Tab(0)->FIsTextTooLong);
@@ -739,6 +914,15 @@ TEST_F(TabControllerTest, HintsShowAtTheCursorAndBelowIt) {
       {"the right arrow", button(nbBottomRight), u"Next tab"},
       {"the go-to button", button(nbGoDialog), u"Open go dialog"},
       {"the close button", button(nbClose), u"Close active tab"},
+      {"the application's header button",
+       [&](auto* AInfo) {
+         for (int i = 0; i < AInfo->GetNavigatorButtonCount(); ++i)
+           if (auto* header = dynamic_cast<TkxPCHeaderButtonViewInfo*>(AInfo->GetNavigatorButtonInfos(i)))
+             return centre(header->FBounds);
+         ADD_FAILURE() << "no header button";
+         return TPoint();
+       },
+       u"Pin"},
   };
   TkxCustomTabControlHintHelper* helper = control->GetController()->GetHintHelper();
   auto check = [&](const char* AName, TPoint P, const String& AHint) {
@@ -757,6 +941,12 @@ TEST_F(TabControllerTest, HintsShowAtTheCursorAndBelowIt) {
     EXPECT_EQ(TPoint(window->GetLeft(), window->GetTop()), TPoint(cursor.x, cursor.y + cursorSize.Y));
   };
   for (const HintCase& c : cases) check(c.Name, c.Where(info), c.Hint);
+  control->SetOnGetTabHint([](TObject*, int ATabIndex, String& AHint, bool& ACanShow) {
+    if (ATabIndex != 1) return;
+    AHint = u"Bee";
+    ACanShow = true;
+  });
+  check("a caption shown whole named by OnGetTabHint", cases[1].Where(info), u"Bee");
   control->ScrollTabs(INT_MAX);
   Pump();
   const int last = info->GetTabsViewInfo()->ViewInfoCount() - 1;
@@ -764,6 +954,264 @@ TEST_F(TabControllerTest, HintsShowAtTheCursorAndBelowIt) {
   check("the new-tab button", info->Tab(last)->GetVisibleRect().CenterPoint(), u"New tab");
   properties->SetShowButtonHints(false);
   check("button hints off", button(nbBottomRight)(info), u"");
+  check("button hints off for the header button", cases[7].Where(info), u"");
+  properties->SetShowTabHints(false);
+  control->ScrollTabs(INT_MIN);
+  Pump();
+  check("tab hints off", cases[0].Where(info), u"");
+}
+
+// Tabs laid out in rows of the control's whole size, with the test painter's fixed heights and
+// header buttons 15 long, under a style id of their own.
+class TFixedRowsPainter : public pc_test::TLayoutPainter {
+  KX_CLASS(TFixedRowsPainter, pc_test::TLayoutPainter)
+  using pc_test::TLayoutPainter::TLayoutPainter;
+  static TkxPCStyleID GetStyleID() { return 98; }
+  static String GetStyleName() { return u"FixedRows"; }
+  static bool HasLookAndFeel(TkxLookAndFeel*) { return false; }
+  static bool IsDefault(TkxLookAndFeel*) { return false; }
+};
+KX_CLASS_INFO(TFixedRowsPainter) {}
+
+// Six tabs of 60 in a row of 250 with its arrows: the key to the last tab scrolls the row to it, and
+// the row takes back the tabs that fit before it; selecting a tab before the row brings it back.
+TEST_F(TabControllerTest, AScrolledRowScrollsBackAtItsEnd) {
+  struct registration {
+    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+  } registered;
+  for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
+    SCOPED_TRACE(position);
+    const bool reversed = position == tpLeft || position == tpRight;
+    TkxPageControl* control = Shown(6);
+    control->SetBounds(10, 10, reversed ? 100 : 250, reversed ? 250 : 100);
+    control->GetProperties()->SetStyle(98);
+    control->GetProperties()->SetTabPosition(position);
+    control->GetProperties()->SetTabWidth(60);
+    Pump();
+    ASSERT_NE(dynamic_cast<TFixedRowsPainter*>(control->GetPainter()), nullptr);
+    TkxCustomTabControlViewInfo* info = Info(control);
+    EXPECT_EQ(info->FFirstTabVisibleIndex, 0);
+    EXPECT_EQ(info->FLastTabVisibleIndex, 3) << "the arrows take 30: 220 show three tabs and a part";
+    EXPECT_FALSE(info->FIsLastTabFullyVisible);
+    ASSERT_EQ(info->GetNavigatorButtonCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+      auto* arrow = dynamic_cast<TkxPCNavigatorButtonViewInfo*>(info->GetNavigatorButtonInfos(i));
+      ASSERT_NE(arrow, nullptr);
+      EXPECT_EQ(arrow->FButtonType, i == 0 ? nbTopLeft : nbBottomRight);
+    }
+    // Rows read upwards turn Home and End round.
+    Keys({reversed ? UINT(VK_HOME) : UINT(VK_END)});
+    EXPECT_EQ(control->GetActivePageIndex(), 5);
+    EXPECT_EQ(info->FFirstTabVisibleIndex, 3);
+    EXPECT_EQ(info->FLastTabVisibleIndex, 5);
+    EXPECT_TRUE(info->FIsLastTabFullyVisible);
+    const TkxPCNavigatorButton forward = reversed ? nbTopLeft : nbBottomRight;
+    const TkxPCNavigatorButton back = reversed ? nbBottomRight : nbTopLeft;
+    EXPECT_EQ(info->GetNavigatorButtonInfo(forward)->GetState(), nbsDisabled);
+    EXPECT_EQ(info->GetNavigatorButtonInfo(back)->GetState(), nbsNormal);
+    EXPECT_EQ(info->Tab(2)->GetVisibleRect(), TRect()) << "scrolled out";
+    const TRect third = info->Tab(3)->GetNormalRect();
+    EXPECT_EQ(reversed ? third.Top : third.Left, reversed ? 250 - 60 : 0) << "the arrows lie at the top or the right";
+    // Selecting a tab before the row scrolls it into view.
+    control->SetActivePageIndex(1);
+    Pump();
+    EXPECT_EQ(info->FFirstTabVisibleIndex, 1);
+    EXPECT_EQ(info->GetMainTabVisibleIndex(), 1);
+    control->GetProperties()->SetStyle(0);
+    GetParentForm(control)->Free();
+    Pump();
+  }
+}
+
+// The header buttons at the rows' end, or turned round at their start, and the rows giving way to
+// them.
+TEST_F(TabControllerTest, TheNavigatorPositionOrdersTheHeaderButtons) {
+  struct registration {
+    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+  } registered;
+  struct Case {
+    TkxTabPosition Position;
+    TkxPCNavigatorPosition NavigatorPosition;
+    bool Inverted;
+  };
+  const Case cases[] = {
+      {tpTop, npRightTop, false},     {tpTop, npRightBottom, false},   {tpTop, npLeftTop, true},
+      {tpBottom, npLeftBottom, true}, {tpLeft, npLeftTop, true},       {tpLeft, npLeftBottom, false},
+      {tpRight, npRightTop, true},    {tpRight, npRightBottom, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Position) + " " + std::to_string(c.NavigatorPosition));
+    const bool horizontal = c.Position == tpTop || c.Position == tpBottom;
+    TkxPageControl* control = Shown(6);
+    control->SetBounds(10, 10, horizontal ? 250 : 100, horizontal ? 100 : 250);
+    TkxCustomTabControlProperties* properties = control->GetProperties();
+    properties->SetStyle(98);
+    properties->SetTabPosition(c.Position);
+    properties->SetTabWidth(60);
+    properties->SetNavigatorPosition(c.NavigatorPosition);
+    properties->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
+    TkxPCButton* custom = properties->GetCustomButtons()->GetButtons()->Add();
+    properties->GetCustomButtons()->GetButtons()->Add()->SetPosition(pcbpTabs);
+    Pump();
+    TkxCustomTabControlViewInfo* info = Info(control);
+    ASSERT_EQ(info->GetNavigatorButtonCount(), 5) << "four navigator buttons and the header one";
+    std::vector<TkxPCNavigatorButton> navigator;
+    for (int i = 0; i < 5; ++i)
+      if (auto* button = dynamic_cast<TkxPCNavigatorButtonViewInfo*>(info->GetNavigatorButtonInfos(i)))
+        navigator.push_back(button->FButtonType);
+    const std::vector<TkxPCNavigatorButton> order =
+        c.Inverted ? std::vector{nbClose, nbTopLeft, nbBottomRight, nbGoDialog}
+                   : std::vector{nbGoDialog, nbTopLeft, nbBottomRight, nbClose};
+    EXPECT_EQ(navigator, order);
+    auto* header = dynamic_cast<TkxPCHeaderButtonViewInfo*>(info->GetNavigatorButtonInfos(c.Inverted ? 4 : 0));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->FButton, custom);
+    const int strip = 4 * 15 + 15;
+    const bool atStart = horizontal ? c.NavigatorPosition == npLeftTop || c.NavigatorPosition == npLeftBottom
+                                    : c.NavigatorPosition == npLeftTop || c.NavigatorPosition == npRightTop;
+    const TRect rows = info->FTabsPosition.NormalTabsRect;
+    EXPECT_EQ(horizontal ? rows.Left : rows.Top, atStart ? strip : 0);
+    EXPECT_EQ(info->FTabsPosition.NormalRowWidth, 250 - strip);
+    properties->SetStyle(0);
+    GetParentForm(control)->Free();
+    Pump();
+  }
+}
+
+// At each side: no tabs lay out nothing and leave the page the whole control; three tabs of 100
+// with spacing 2 want 304, and 15 more for the go-to button that always shows; a control too
+// short for any tab lays out empty rows.
+TEST_F(TabControllerTest, TheRowsOfNoTabsOfATooShortControlAndTheOptimalSize) {
+  struct registration {
+    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+  } registered;
+  for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
+    SCOPED_TRACE(position);
+    const bool horizontal = position == tpTop || position == tpBottom;
+    auto lay = [&](int APages, int AAlong) {
+      TkxPageControl* control = Shown(APages);
+      control->SetBounds(10, 10, horizontal ? AAlong : 100, horizontal ? 100 : AAlong);
+      TkxCustomTabControlProperties* properties = control->GetProperties();
+      properties->SetStyle(98);
+      static_cast<TFixedRowsPainter*>(control->GetPainter())->Spacing = {2, 0};
+      properties->SetTabPosition(position);
+      properties->SetTabWidth(100);
+      Pump();
+      return control;
+    };
+    auto done = [](TkxPageControl* AControl) {
+      AControl->GetProperties()->SetStyle(0);
+      GetParentForm(AControl)->Free();
+      Pump();
+    };
+
+    TkxPageControl* control = lay(0, 250);
+    TkxCustomTabControlViewInfo* info = Info(control);
+    control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
+    Pump();
+    EXPECT_EQ(info->FRowCount, 0);
+    EXPECT_FALSE(info->IsTabsVisible());
+    EXPECT_EQ(info->GetNavigatorButtonCount(), 0) << "no header buttons without tabs";
+    EXPECT_EQ(control->VisibleIndexOfTabAt(5, 5), -1);
+    EXPECT_EQ(control->GetOptimalSize(), 0);
+    EXPECT_EQ(control->GetPainter()->GetFrameRect(), info->GetControlBounds()) << "all of it is page";
+    done(control);
+
+    control = lay(3, 250);
+    info = Info(control);
+    EXPECT_EQ(control->GetOptimalSize(), 304);
+    EXPECT_FALSE(info->FIsLastTabFullyVisible);
+    control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoGoDialog);
+    Pump();
+    EXPECT_EQ(control->GetOptimalSize(), 304 + 15) << "with the go button that always shows";
+    done(control);
+
+    control = lay(3, 20);
+    info = Info(control);
+    control->GetProperties()->SetOptions(kxPCDefaultOptions + pcoCloseButton + pcoGoDialog);
+    Pump();
+    EXPECT_LT(info->FTabsPosition.NormalRowWidth, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(info->Tab(i)->GetVisibleRect(), TRect()) << i;
+    EXPECT_EQ(control->VisibleIndexOfTabAt(1, 1), -1);
+    done(control);
+  }
+}
+
+
+// A row too short for its tabs, without scrolling, at each side: the tabs shrink to fill it exactly
+// in proportion to their widths, huge ones without overflowing, and no arrows show; along X for top
+// and bottom tabs, up from the bottom for left and right ones, at the edge on the tabs' side.
+TEST_F(TabControllerTest, ASqueezedRowIsFilledExactlyWithoutArrows) {
+  struct registration {
+    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
+  } registered;
+  struct Case {
+    const char* Name;
+    std::vector<int> Widths;
+    int Spacing;
+    std::vector<int> Squeezed;
+  };
+  const Case cases[] = {
+      {"three tabs of 100 in 250", {100, 100, 100}, 0, {84, 84, 82}},
+      {"three tabs of 30,000 in 250, without overflowing", {30000, 30000, 30000}, 0, {84, 84, 82}},
+      {"with spacing, in proportion to the widths", {100, 60, 100}, 5, {93, 56, 91}},
+  };
+  for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(position));
+      const bool reversed = position == tpLeft || position == tpRight;
+      TkxPageControl* control = Shown(3);
+      control->SetBounds(10, 10, reversed ? 100 : 250, reversed ? 250 : 100);
+      TkxCustomTabControlProperties* properties = control->GetProperties();
+      properties->SetStyle(98);
+      auto* painter = static_cast<TFixedRowsPainter*>(control->GetPainter());
+      painter->Widths = c.Widths;
+      painter->Spacing = {c.Spacing, 0};
+      properties->SetTabsScroll(false);
+      properties->SetTabPosition(position);
+      Pump();
+      TkxCustomTabControlViewInfo* info = Info(control);
+      std::vector<int> widths;
+      for (int i = 0; i < 3; ++i) widths.push_back(info->Tab(i)->FNormalWidth);
+      EXPECT_EQ(widths, c.Squeezed);
+      EXPECT_EQ(info->GetNavigatorButtonCount(), 0);
+      EXPECT_EQ(info->FFirstTabVisibleIndex, 0);
+      EXPECT_EQ(info->FLastTabVisibleIndex, 2);
+      int start = reversed ? 250 : 0;
+      for (int i = 0; i < 3; ++i) {
+        if (reversed) start -= c.Squeezed[std::size_t(i)];
+        const TRect r = info->Tab(i)->GetNormalRect();
+        EXPECT_EQ(reversed ? r.Top : r.Left, start) << "tab " << i;
+        if (!reversed) start += c.Squeezed[std::size_t(i)];
+        start += reversed ? -c.Spacing : c.Spacing;
+      }
+      const TRect middle = info->Tab(1)->GetNormalRect();
+      EXPECT_EQ(reversed ? middle.Left : middle.Top, position == tpBottom || position == tpRight ? 80 : 0);
+      EXPECT_EQ(info->FRowHeight, 20);
+      properties->SetStyle(0);
+      GetParentForm(control)->Free();
+      Pump();
+    }
+  // Spacing wider than the row narrows to leave every tab a pixel at least, tabs without width
+  // included.
+  TkxPageControl* control = Shown(3);
+  control->SetBounds(10, 10, 250, 100);
+  control->GetProperties()->SetStyle(98);
+  auto* painter = static_cast<TFixedRowsPainter*>(control->GetPainter());
+  painter->Widths = {0, 0, 0};
+  painter->Spacing = {130, 0};
+  control->GetProperties()->SetTabsScroll(false);
+  Pump();
+  TkxCustomTabControlViewInfo* info = Info(control);
+  std::vector<int> widths;
+  for (int i = 0; i < 3; ++i) widths.push_back(info->Tab(i)->FNormalWidth);
+  EXPECT_EQ(widths, (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(info->Tab(2)->GetNormalRect().Left, 248);
+  control->GetProperties()->SetStyle(0);
 }
 
 } // namespace

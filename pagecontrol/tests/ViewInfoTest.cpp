@@ -159,64 +159,6 @@ TEST_F(ViewInfoTest, TabButtonsGrowWithTheirImages) {
   properties->GetCustomButtons()->SetTabImages(nullptr);
 }
 
-TEST_F(ViewInfoTest, ADisabledButtonIgnoresClicksEvenWhileHot) {
-  TkxCustomTabControlProperties* properties = Control->GetProperties();
-  properties->GetCustomButtons()->SetMode(cbmEveryTab);
-  TkxPCButton* button = properties->GetCustomButtons()->GetButtons()->Add();
-  button->SetPosition(pcbpTabsAndHeader);
-  int clicks = 0;
-  button->SetOnClick([&](TObject* ASender) {
-    EXPECT_EQ(ASender, button);
-    ++clicks;
-  });
-  properties->SetOptions(kxPCDefaultOptions + pcoCloseButton);
-  Lay(tpTop, {40, 40});
-  TkxPCCustomTabButtonViewInfo* onTab = Control->Tab(1)->FButtonInfos->GetItem(0);
-  auto* inHeader = dynamic_cast<TkxPCHeaderButtonViewInfo*>(ViewInfo()->GetNavigatorButtonInfos(0));
-  ASSERT_NE(inHeader, nullptr);
-  onTab->ExecuteClick();
-  inHeader->ExecuteClick();
-  EXPECT_EQ(clicks, 2);
-
-  properties->SetHotTrack(true);
-  button->SetEnabled(false);
-  onTab = Control->Tab(1)->FButtonInfos->GetItem(0);
-  inHeader = dynamic_cast<TkxPCHeaderButtonViewInfo*>(ViewInfo()->GetNavigatorButtonInfos(0));
-  ViewInfo()->SetHotTrackTabButton(onTab);
-  ViewInfo()->SetHotTrackNavigatorButton(inHeader);
-  EXPECT_EQ(onTab->GetState(), nbsDisabled);
-  EXPECT_EQ(inHeader->GetState(), nbsDisabled);
-  onTab->ExecuteClick();
-  inHeader->ExecuteClick();
-  EXPECT_EQ(clicks, 2);
-  // A disabled tab disables all its buttons.
-  button->SetEnabled(true);
-  properties->GetTabs()->GetTabs(1)->SetEnabled(false);
-  EXPECT_EQ(Control->Tab(1)->FButtonInfos->GetItem(0)->GetState(), nbsDisabled);
-
-  // The navigator's close button closes the selected tab.
-  ViewInfo()->GetNavigatorButtonInfo(nbClose)->ExecuteClick();
-  EXPECT_EQ(properties->GetTabs()->GetCount(), 1);
-}
-
-TEST_F(ViewInfoTest, TheHoverCloseButtonFollowsTheHotTab) {
-  Control->GetProperties()->SetCloseButtonMode(cbmActiveAndHoverTabs);
-  Lay(tpTop, {60, 60, 60}, {u"A", u"B", u"C"});
-  auto has_close = [&](int i) { return Control->Tab(i)->GetCloseButtonInfo() != nullptr; };
-  EXPECT_TRUE(has_close(0)) << "the selected tab";
-  EXPECT_FALSE(has_close(1));
-  const TRect caption = Control->Tab(1)->FTextRect;
-  ViewInfo()->SetHotTrackTabVisibleIndex(1);
-  EXPECT_TRUE(has_close(1));
-  EXPECT_FALSE(Control->Tab(1)->GetCloseButtonInfo()->FBounds.IsEmpty()) << "its parts are computed again";
-  EXPECT_EQ(Control->Tab(1)->FTextRect, caption) << "compact buttons leave the caption where it was";
-  ViewInfo()->SetHotTrackTabVisibleIndex(2);
-  EXPECT_FALSE(has_close(1));
-  EXPECT_TRUE(has_close(2));
-  EXPECT_EQ(Control->Tab(1)->FTextRect, caption);
-  EXPECT_TRUE(has_close(0));
-}
-
 // Four tabs, the second disabled: where keyboard navigation goes from a tab.
 struct NextTabCase {
   int From;
@@ -259,27 +201,6 @@ TEST_F(ViewInfoTest, TheFirstQuarterOfTheFirstTabOfAScrolledRowScrollsBack) {
   EXPECT_TRUE(ViewInfo()->GetScrollDirectionAtPoint({first.Left + 5, first.Top + 5}, direction));
   EXPECT_EQ(direction, -1);
   EXPECT_FALSE(ViewInfo()->GetScrollDirectionAtPoint(first.CenterPoint(), direction));
-}
-
-class TPressablePainter : public TLayoutPainter {
-  KX_CLASS(TPressablePainter, TLayoutPainter)
-  using TLayoutPainter::TLayoutPainter;
-  bool IsTabPressable() override { return true; }
-};
-KX_CLASS_INFO(TPressablePainter) {}
-
-TEST_F(ViewInfoTest, PressableTabsAreMarkedOnThePressAndOthersSelected) {
-  Lay(tpTop, {40, 40, 40});
-  ViewInfo()->TabMouseDown(1, {});
-  EXPECT_EQ(Control->GetProperties()->GetTabIndex(), 1) << "a tab style selects at once";
-  EXPECT_EQ(ViewInfo()->FPressedTabVisibleIndex, -1);
-  Control->Layout<TPressablePainter>();
-  ViewInfo()->Calculate();
-  ViewInfo()->TabMouseDown(2, {});
-  EXPECT_EQ(ViewInfo()->FPressedTabVisibleIndex, 2);
-  EXPECT_EQ(Control->GetProperties()->GetTabIndex(), 1) << "a button style only marks it";
-  ViewInfo()->TabMouseUp(2);
-  EXPECT_EQ(ViewInfo()->FPressedTabVisibleIndex, -1);
 }
 
 } // namespace

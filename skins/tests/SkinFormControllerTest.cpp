@@ -1,22 +1,19 @@
+// A form's skinned frame as the operator uses it: the caption buttons, hit testing, the system
+// menu, the window region through moves and sizes, activation and the frame's scroll bar, on real
+// forms framed by the skin controller.
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "skins/tests/SkinFormTestSupport.h"
+#include "skins/tests/SkinnedFormTestSupport.h"
 
-using namespace skin_form_test;
+using namespace skinned_form_test;
+
+KX_CLASS_INFO(skinned_form_test::TLoggedForm) {}
 
 namespace {
-
-POINT screen_point(TestFormController* AController, const TPoint& AWindowPoint) {
-  RECT r;
-  GetWindowRect(AController->GetHandle(), &r);
-  return POINT{r.left + AWindowPoint.X, r.top + AWindowPoint.Y};
-}
-
-TPoint button_centre(TestFormController* AController, TqxSkinFormIcon AIcon) {
-  return AController->GetViewInfo()->GetIconInfoList()->Find(AIcon)->FHitBounds.CenterPoint();
-}
 
 // The box of the window's region, empty when it has none.
 TRect window_region_box(HWND AWnd) {
@@ -27,104 +24,57 @@ TRect window_region_box(HWND AWnd) {
   return TRect(box);
 }
 
-} // namespace
-
-class SkinFormControllerTest : public SkinFormTest {
+class SkinFormControllerTest : public SkinnedFormTest {
 protected:
-  void SetUp() override {
-    SkinFormTest::SetUp();
-    Commands().clear();
-    Idle().clear();
-    Scrolls().clear();
-  }
-  static std::vector<WPARAM>& Commands() {
-    static std::vector<WPARAM> commands;
-    return commands;
-  }
-  static std::vector<WORD>& Scrolls() {
-    static std::vector<WORD> codes;
-    return codes;
-  }
-  static std::vector<std::function<void()>>& Idle() {
-    static std::vector<std::function<void()>> steps;
-    return steps;
-  }
-  // Logs system commands and answers them itself unless they close; scripted input runs while a
-  // menu waits.
-  static LRESULT LoggingProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-    if (AMsg == WM_SYSCOMMAND) {
-      Commands().push_back(AWParam & 0xFFF0);
-      if ((AWParam & 0xFFF0) != SC_CLOSE) return 0;
-    }
-    if (AMsg == WM_VSCROLL) Scrolls().push_back(LOWORD(AWParam));
-    if (AMsg == WM_ENTERIDLE && !Idle().empty()) {
-      auto step = Idle().front();
-      Idle().erase(Idle().begin());
-      step();
-    }
-    return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
-  }
-  TestFormController* CreateLogged(DWORD AStyle = kOverlapped, DWORD AExStyle = 0) {
-    static const bool registered = [] {
-      WNDCLASSEXW cls{};
-      cls.cbSize = sizeof cls;
-      cls.lpfnWndProc = LoggingProc;
-      cls.lpszClassName = u"SkinFrameLogged";
-      return RegisterClassExW(&cls) != 0;
-    }();
-    EXPECT_TRUE(registered);
-    HWND wnd = CreateWindowExW(AExStyle, u"SkinFrameLogged", u"Logged", AStyle, 100, 100, 300, 200, nullptr,
-                               nullptr, nullptr, nullptr);
-    Windows.push_back(wnd);
-    auto* controller = NewObject<TestFormController>(wnd);
-    Controllers.push_back(controller);
-    controller->RefreshControllerAndUpdate();
-    Pump();
+  // The form's skinned frame controller, calculated.
+  static TqxSkinCustomFormController* Framed(TLoggedForm* AForm) {
+    TqxSkinCustomFormController* controller = FormControllerOf(AForm);
+    EXPECT_TRUE(controller && controller->UseSkin());
     return controller;
   }
-  static void Click(POINT P, UINT AButton = VK_LBUTTON) {
-    kx::win::InjectMouseMove(P);
-    Pump();
-    kx::win::InjectMouseButton(AButton, true);
-    Pump();
-    kx::win::InjectMouseButton(AButton, false);
-    Pump();
+  // The screen point at the centre of a caption button.
+  static POINT Button(TLoggedForm* AForm, TqxSkinFormIcon AIcon) {
+    return ScreenPoint(AForm, Framed(AForm)->GetIconsInfo()->Find(AIcon)->FHitBounds.CenterPoint());
   }
   static void RightClick(POINT P) { Click(P, VK_RBUTTON); }
+  static void Escape() { Key(VK_ESCAPE); }
 };
 
+} // namespace
+
 TEST_F(SkinFormControllerTest, ACloseClickSendsCloseAndADisabledCloseSwallowsIt) {
-  TestFormController* window = CreateLogged(kOverlapped & ~WS_VISIBLE);
-  ShowWindow(window->GetHandle(), SW_SHOWNORMAL);
+  TLoggedForm* form = NewForm(0, false);
+  form->Show();
   Pump();
-  ASSERT_TRUE(window->GetIsHooked());
-  POINT close = screen_point(window, button_centre(window, sfiClose));
-  EnableMenuItem(GetSystemMenu(window->GetHandle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  ASSERT_TRUE(Framed(form)->GetIsHooked());
+  POINT close = Button(form, sfiClose);
+  EnableMenuItem(GetSystemMenu(form->GetHandle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
   Click(close);
-  EXPECT_TRUE(Commands().empty());
+  EXPECT_TRUE(form->Commands.empty());
   // Pressed on the button and released elsewhere: nothing.
-  EnableMenuItem(GetSystemMenu(window->GetHandle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+  EnableMenuItem(GetSystemMenu(form->GetHandle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
   kx::win::InjectMouseMove(close);
   Pump();
   kx::win::InjectMouseButton(VK_LBUTTON, true);
   Pump();
-  kx::win::InjectMouseMove(screen_point(window, TPoint(150, 10)));
+  kx::win::InjectMouseMove(ScreenPoint(form, TPoint(150, 10)));
   Pump();
   kx::win::InjectMouseButton(VK_LBUTTON, false);
   Pump();
-  EXPECT_TRUE(Commands().empty());
-  // The maximize button maximizes; the close button closes.
-  Click(screen_point(window, button_centre(window, sfiMaximize)));
-  EXPECT_EQ(Commands(), std::vector<WPARAM>{SC_MAXIMIZE});
+  EXPECT_TRUE(form->Commands.empty());
+  // The maximize button maximizes; the close button closes the form.
+  Click(Button(form, sfiMaximize));
+  EXPECT_EQ(form->Commands, std::vector<WPARAM>{SC_MAXIMIZE});
   Click(close);
-  EXPECT_EQ(Commands(), (std::vector<WPARAM>{SC_MAXIMIZE, SC_CLOSE}));
+  EXPECT_EQ(form->Commands, (std::vector<WPARAM>{SC_MAXIMIZE, SC_CLOSE}));
+  EXPECT_FALSE(form->GetVisible());
 }
 
 // A press on a button let go off the window is over: a later release on the button, from a
 // press elsewhere, clicks nothing.
 TEST_F(SkinFormControllerTest, APressLetGoOffTheWindowLeavesNoButtonPressed) {
-  TestFormController* window = CreateLogged();
-  POINT close = screen_point(window, button_centre(window, sfiClose));
+  TLoggedForm* form = NewForm();
+  POINT close = Button(form, sfiClose);
   kx::win::InjectMouseMove(close);
   Pump();
   kx::win::InjectMouseButton(VK_LBUTTON, true);
@@ -133,7 +83,7 @@ TEST_F(SkinFormControllerTest, APressLetGoOffTheWindowLeavesNoButtonPressed) {
   Pump();
   kx::win::InjectMouseButton(VK_LBUTTON, false);
   Pump();
-  kx::win::InjectMouseMove(screen_point(window, TPoint(150, 100)));
+  kx::win::InjectMouseMove(ScreenPoint(form, TPoint(150, 100)));
   Pump();
   kx::win::InjectMouseButton(VK_LBUTTON, true);
   Pump();
@@ -141,75 +91,76 @@ TEST_F(SkinFormControllerTest, APressLetGoOffTheWindowLeavesNoButtonPressed) {
   Pump();
   kx::win::InjectMouseButton(VK_LBUTTON, false);
   Pump();
-  EXPECT_TRUE(Commands().empty());
-  EXPECT_EQ(window->GetViewInfo()->GetIconInfoList()->Find(sfiClose)->FState, esHot);
+  EXPECT_TRUE(form->Commands.empty());
+  // The form held the mouse from its press: the button lights at the pointer's next move over it.
+  kx::win::InjectMouseMove(POINT{close.x + 1, close.y});
+  Pump();
+  EXPECT_EQ(Framed(form)->GetIconsInfo()->Find(sfiClose)->FState, esHot);
   Click(close);
-  EXPECT_EQ(Commands(), std::vector<WPARAM>{SC_CLOSE});
+  EXPECT_EQ(form->Commands, std::vector<WPARAM>{SC_CLOSE});
 }
 
 TEST_F(SkinFormControllerTest, HitTestingAnswersTheSkinAndLeavesTheMenuButtonToTheSystem) {
-  TestFormController* window = CreateLogged();
-  HWND wnd = window->GetHandle();
+  TLoggedForm* form = NewForm();
+  HWND wnd = form->GetHandle();
   auto hit = [wnd](POINT P) { return SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(P.x, P.y)); };
-  EXPECT_EQ(hit(screen_point(window, button_centre(window, sfiClose))), HTCLOSE);
-  EXPECT_EQ(hit(screen_point(window, TPoint(150, 10))), HTCAPTION);
-  EXPECT_EQ(hit(screen_point(window, TPoint(0, 100))), HTLEFT);
-  for (TPoint p : {button_centre(window, sfiMenu), TPoint(150, 100)}) {
-    POINT s = screen_point(window, p);
-    EXPECT_EQ(hit(s), DefWindowProcW(wnd, WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y))) << p.X << "," << p.Y;
-  }
+  EXPECT_EQ(hit(Button(form, sfiClose)), HTCLOSE);
+  EXPECT_EQ(hit(ScreenPoint(form, TPoint(150, 10))), HTCAPTION);
+  EXPECT_EQ(hit(ScreenPoint(form, TPoint(0, 100))), HTLEFT);
+  for (POINT s : {Button(form, sfiMenu), ScreenPoint(form, TPoint(150, 100))})
+    EXPECT_EQ(hit(s), DefWindowProcW(wnd, WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y))) << s.x << "," << s.y;
 }
 
 TEST_F(SkinFormControllerTest, ACaptionRightClickShowsTheSystemMenuAtThePoint) {
-  TestFormController* window = CreateLogged();
-  POINT caption = screen_point(window, TPoint(150, 10));
+  TLoggedForm* form = NewForm();
+  POINT caption = ScreenPoint(form, TPoint(150, 10));
   RECT shown{};
-  Idle() = {[&] {
+  form->Idle = {[&] {
     GetWindowRect(FindWindowW(u"#32768", nullptr), &shown);
-    kx::win::InjectKey(VK_ESCAPE, true);
-    kx::win::InjectKey(VK_ESCAPE, false);
+    Escape();
   }};
   RightClick(caption);
   EXPECT_EQ(POINT({shown.left, shown.top}), caption);
   Pump();
   // The cancelled menu posts command 0.
-  EXPECT_EQ(Commands(), std::vector<WPARAM>{0});
+  EXPECT_EQ(form->Commands, std::vector<WPARAM>{0});
   // The client area shows none.
-  Commands().clear();
-  POINT client = screen_point(window, TPoint(150, 100));
+  form->Commands.clear();
   bool menu = false;
-  Idle() = {[&] {
+  form->Idle = {[&] {
     menu = true;
-    kx::win::InjectKey(VK_ESCAPE, true);
-    kx::win::InjectKey(VK_ESCAPE, false);
+    Escape();
   }};
-  RightClick(client);
+  RightClick(ScreenPoint(form, TPoint(150, 100)));
   EXPECT_FALSE(menu);
-  EXPECT_TRUE(Commands().empty());
+  EXPECT_TRUE(form->Commands.empty());
 }
 
+// The maximize button, carried out, makes the region the monitor's; the restore button in its place
+// gives the form's rectangle back.
 TEST_F(SkinFormControllerTest, AMaximizedWindowsRegionIsItsMonitorAndRestoringGivesItsRectangle) {
-  TestFormController* window = CreateLogged();
-  HWND wnd = window->GetHandle();
-  auto region_box = [wnd] { return window_region_box(wnd); };
-  EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
-  ShowWindow(wnd, SW_MAXIMIZE);
-  Pump();
+  TLoggedForm* form = NewForm();
+  form->AnswersCommands = false;
+  HWND wnd = form->GetHandle();
+  EXPECT_EQ(window_region_box(wnd), TRect(0, 0, 300, 200));
+  Click(Button(form, sfiMaximize));
+  ASSERT_EQ(form->GetWindowState(), wsMaximized);
   RECT r;
   GetWindowRect(wnd, &r);
   ASSERT_LT(r.left, 0);
   TRect monitor(0, 0, 1920, 1080);
   monitor.Offset(-r.left, -r.top);
-  EXPECT_EQ(region_box(), monitor);
-  ShowWindow(wnd, SW_RESTORE);
-  Pump();
-  EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
+  EXPECT_EQ(window_region_box(wnd), monitor);
+  Click(Button(form, sfiRestore));
+  EXPECT_EQ(form->GetWindowState(), wsNormal);
+  EXPECT_EQ(window_region_box(wnd), TRect(0, 0, 300, 200));
+  EXPECT_EQ(form->Commands, (std::vector<WPARAM>{SC_MAXIMIZE, SC_RESTORE}));
 }
 
 // The region is set again only when the frame's bounds change; a refresh keeps the skin's frame.
 TEST_F(SkinFormControllerTest, TheRegionFollowsTheSizeThroughMovesResizesAndRefreshes) {
-  TestFormController* window = CreateLogged();
-  HWND wnd = window->GetHandle();
+  TLoggedForm* form = NewForm();
+  HWND wnd = form->GetHandle();
   auto region_box = [wnd] { return window_region_box(wnd); };
   auto client = [wnd] {
     RECT r;
@@ -217,33 +168,35 @@ TEST_F(SkinFormControllerTest, TheRegionFollowsTheSizeThroughMovesResizesAndRefr
     return TRect(r);
   };
   const TRect skinned_client = client();
-  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-  SetWindowPos(wnd, nullptr, 160, 140, 0, 0, flags | SWP_NOSIZE);
+  form->SetBounds(160, 140, 300, 200);
   Pump();
   EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
   EXPECT_EQ(client(), skinned_client);
-  SetWindowPos(wnd, nullptr, 0, 0, 340, 260, flags | SWP_NOMOVE);
+  form->SetBounds(160, 140, 340, 260);
   Pump();
   EXPECT_EQ(region_box(), TRect(0, 0, 340, 260));
   EXPECT_EQ(client(), TRect(0, 0, skinned_client.Right + 40, skinned_client.Bottom + 60));
-  window->RefreshControllerAndUpdate();
+  EXPECT_EQ(form->GetClientWidth(), skinned_client.Right + 40);
+  Framed(form)->RefreshControllerAndUpdate();
   Pump();
   EXPECT_EQ(region_box(), TRect(0, 0, 340, 260));
   EXPECT_EQ(client(), TRect(0, 0, skinned_client.Right + 40, skinned_client.Bottom + 60));
-  SetWindowPos(wnd, nullptr, 0, 0, 300, 200, flags | SWP_NOMOVE);
+  form->SetBounds(160, 140, 300, 200);
   Pump();
   EXPECT_EQ(region_box(), TRect(0, 0, 300, 200));
   EXPECT_EQ(client(), skinned_client);
 }
 
-// A window shown but not yet painted leaves its frame to the coming WM_NCPAINT: a caption set
+// A form shown but not yet painted leaves its frame to the coming WM_NCPAINT: a caption set
 // meanwhile shows once it paints, and one set after that shows at once.
 TEST_F(SkinFormControllerTest, ACaptionSetBeforeAndAfterTheFirstPaintShowsAsOnAFreshWindow) {
-  TestFormController* changed = Create(WS_OVERLAPPEDWINDOW, 0, 300, 200, u"Before");
-  TestFormController* fresh = Create(WS_OVERLAPPEDWINDOW, 0, 300, 200, u"After");
-  HWND a = changed->GetHandle(), b = fresh->GetHandle();
-  SetWindowPos(b, nullptr, 500, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  TLoggedForm* changed = NewForm(0, false);
+  TLoggedForm* fresh = NewForm(0, false);
+  changed->SetCaption(u"Before");
+  fresh->SetCaption(u"After");
+  fresh->SetBounds(500, 100, 300, 200);
   Pump();
+  HWND a = changed->GetHandle(), b = fresh->GetHandle();
   auto differences = [a, b] {
     auto left = kx::win::CaptureWindow(a), right = kx::win::CaptureWindow(b);
     if (!left || !right || left->Width() != right->Width() || left->Height() != right->Height())
@@ -254,39 +207,44 @@ TEST_F(SkinFormControllerTest, ACaptionSetBeforeAndAfterTheFirstPaintShowsAsOnAF
         if ((left->Pixel(x, y) & 0xFFFFFF) != (right->Pixel(x, y) & 0xFFFFFF)) ++count;
     return count;
   };
+  // Shown without activation, so that both frames are drawn inactive.
   ShowWindow(a, SW_SHOWNA);
-  SetWindowTextW(a, u"After");
+  changed->SetCaption(u"After");
   ShowWindow(b, SW_SHOWNA);
   Pump();
   EXPECT_EQ(differences(), 0);
-  SetWindowTextW(a, u"Later");
-  SetWindowTextW(b, u"Later");
+  changed->SetCaption(u"Later");
+  fresh->SetCaption(u"Later");
   EXPECT_EQ(differences(), 0);
-  SetWindowTextW(b, u"Other");
+  fresh->SetCaption(u"Other");
   EXPECT_GT(differences(), 0);
 }
 
-TEST_F(SkinFormControllerTest, AnUnskinnedWindowPassesEverythingThroughAndHasNoRegion) {
-  TestFormController::Painter = nullptr;
-  TestFormController* window = CreateLogged();
-  HWND wnd = window->GetHandle();
-  EXPECT_FALSE(window->UseSkin());
-  EXPECT_FALSE(window->GetIsHooked());
+TEST_F(SkinFormControllerTest, AnUnskinnedFormPassesEverythingThroughAndHasNoRegion) {
+  Skin->SetUseSkins(false);
+  TLoggedForm* form = NewForm();
+  HWND wnd = form->GetHandle();
+  if (TqxSkinCustomFormController* controller = FormControllerOf(form)) {
+    EXPECT_FALSE(controller->UseSkin());
+    EXPECT_FALSE(controller->GetIsHooked());
+  }
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(GetWindowRgn(wnd, region), ERROR);
   DeleteObject(region);
   RECT client;
   GetClientRect(wnd, &client);
   EXPECT_EQ(client, (RECT{0, 0, 292, 173}));
+  const POINT caption = ScreenPoint(form, TPoint(150, 10));
+  EXPECT_EQ(SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
 }
 
 TEST_F(SkinFormControllerTest, AThemedWindowGetsTheSkinsFrameThickness) {
-  std::optional<ActiveTheme> theme(std::in_place);
-  TestFormController* window = CreateLogged();
-  HWND wnd = window->GetHandle();
+  std::optional<skin_form_test::ActiveTheme> theme(std::in_place);
+  TLoggedForm* form = NewForm();
+  HWND wnd = form->GetHandle();
   SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
   TRect widths;
-  window->GetViewInfo()->GetNonClientWidths(widths);
+  Framed(form)->GetViewInfo()->GetNonClientWidths(widths);
   RECT client;
   GetClientRect(wnd, &client);
   theme.reset();
@@ -294,48 +252,34 @@ TEST_F(SkinFormControllerTest, AThemedWindowGetsTheSkinsFrameThickness) {
   EXPECT_EQ(client, (RECT{0, 0, 300 - 8, 200 - widths.Top - 4}));
 }
 
-// The window and its controller go inside default processing of the close command.
+// The window and its controller go inside the processing of the close button's click.
 TEST_F(SkinFormControllerTest, ACloseThatDestroysTheWindowTouchesNoFreedController) {
-  TestFormController* window = CreateLogged();
-  HWND wnd = window->GetHandle();
-  POINT close = screen_point(window, button_centre(window, sfiClose));
-  // What the engine does at WM_DESTROY: the controller goes with its window.
-  Controllers.erase(std::find(Controllers.begin(), Controllers.end(), window));
-  static TestFormController* dying;
-  dying = window;
-  HHOOK hook = SetWindowsHookExW(
-      WH_CALLWNDPROC,
-      [](int ACode, WPARAM AW, LPARAM AL) -> LRESULT {
-        auto* message = reinterpret_cast<CWPSTRUCT*>(AL);
-        if (message->message == WM_DESTROY && dying) {
-          TObject::Free(dying);
-          dying = nullptr;
-        }
-        return CallNextHookEx(nullptr, ACode, AW, AL);
-      },
-      nullptr, GetCurrentThreadId());
+  TLoggedForm* form = NewForm();
+  form->DestroysOnClose = true;
+  HWND wnd = form->GetHandle();
+  POINT close = Button(form, sfiClose);
   Click(close);
   EXPECT_FALSE(IsWindow(wnd));
-  EXPECT_EQ(dying, nullptr);
-  UnhookWindowsHookEx(hook);
-  EXPECT_EQ(Commands(), std::vector<WPARAM>{SC_CLOSE});
+  EXPECT_EQ(FormControllerOf(form), nullptr) << "the controller went with the window";
+  EXPECT_EQ(form->Commands, std::vector<WPARAM>{SC_CLOSE});
 }
 
 TEST_F(SkinFormControllerTest, ActivationRedrawsTheFrameWithoutTheSystemsOwn) {
-  TestFormController* window = CreateLogged();
-  HWND wnd = window->GetHandle();
-  TqxSkinFormNonClientAreaInfo& info = *window->GetViewInfo();
+  TLoggedForm* form = NewForm();
+  HWND wnd = form->GetHandle();
+  TqxSkinFormNonClientAreaInfo& info = *Framed(form)->GetViewInfo();
   ASSERT_TRUE(info.FActive);
-  // A click on another window takes the activation, a click on this one brings it back.
-  HWND other = CreateWindowExW(0, u"SkinFrameLogged", u"Other", kOverlapped, 500, 100, 200, 150, nullptr,
-                               nullptr, nullptr, nullptr);
-  Windows.push_back(other);
+  // A click on another form takes the activation, a click on this one brings it back.
+  TLoggedForm* other = NewForm(0, false, 200, 150);
+  other->SetBounds(500, 100, 200, 150);
+  other->Show();
   Pump();
   Click(POINT{600, 200});
   EXPECT_FALSE(info.FActive);
   EXPECT_EQ(info.GetIconInfoList()->Find(sfiClose)->FState, esActiveDisabled);
-  Click(screen_point(window, TPoint(150, 100)));
+  Click(ScreenPoint(form, TPoint(150, 100)));
   EXPECT_TRUE(info.FActive);
+  EXPECT_EQ(Screen->GetActiveForm(), form);
   EXPECT_EQ(info.GetIconInfoList()->Find(sfiClose)->FState, esNormal);
   // The system draws nothing of its own: the message is answered without it.
   EXPECT_EQ(SendMessageW(wnd, WM_NCACTIVATE, FALSE, 0), 1);
@@ -347,12 +291,12 @@ TEST_F(SkinFormControllerTest, ActivationRedrawsTheFrameWithoutTheSystemsOwn) {
 }
 
 TEST_F(SkinFormControllerTest, OpeningTheSystemMenuRebuildsItFromTheLibrarysTemplate) {
-  TestFormController* window = CreateLogged();
-  HWND wnd = window->GetHandle();
+  TLoggedForm* form = NewForm();
+  HWND wnd = form->GetHandle();
   // Looked at while the menu is open: closing it gives the window its own menu back.
   bool opened = false, visible = false, restorable = true, maximizable = false;
   HBITMAP closeBitmap = nullptr;
-  Idle() = {[&] {
+  form->Idle = {[&] {
     opened = true;
     HMENU menu = GetSystemMenu(wnd, FALSE);
     visible = GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE;
@@ -362,10 +306,9 @@ TEST_F(SkinFormControllerTest, OpeningTheSystemMenuRebuildsItFromTheLibrarysTemp
     if (GetMenuItemInfoW(menu, SC_CLOSE, FALSE, &item)) closeBitmap = item.hbmpItem;
     restorable = !(GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED);
     maximizable = !(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
-    kx::win::InjectKey(VK_ESCAPE, true);
-    kx::win::InjectKey(VK_ESCAPE, false);
+    Escape();
   }};
-  RightClick(screen_point(window, TPoint(150, 10)));
+  RightClick(ScreenPoint(form, TPoint(150, 10)));
   ASSERT_TRUE(opened) << "a right click on the caption opens the system menu";
   EXPECT_TRUE(visible);
   EXPECT_EQ(closeBitmap, HBMMENU_POPUP_CLOSE);
@@ -373,35 +316,15 @@ TEST_F(SkinFormControllerTest, OpeningTheSystemMenuRebuildsItFromTheLibrarysTemp
   EXPECT_TRUE(maximizable);
 }
 
-// A program may change its window while the user has the system menu open from the keyboard, as
-// a caption that shows progress does: the window shows the change at once, not only once the menu
-// is closed.
+// A program may change its form while the user has the system menu open from the keyboard (Alt+Space
+// through the application's own key handling), as a caption that shows progress does: the form
+// shows the change at once, not only once the menu is closed.
 TEST_F(SkinFormControllerTest, AWindowShowsWhatChangesWhileItsSystemMenuIsOpenFromTheKeyboard) {
-  static const bool registered = [] {
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = [](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) -> LRESULT {
-      if (AMsg == WM_ENTERIDLE && !Idle().empty()) {
-        auto step = Idle().front();
-        Idle().erase(Idle().begin());
-        step();
-      }
-      return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
-    };
-    cls.lpszClassName = u"SkinFrameMenuKeys";
-    return RegisterClassExW(&cls) != 0;
-  }();
-  ASSERT_TRUE(registered);
-  HWND wnd = CreateWindowExW(0, u"SkinFrameMenuKeys", u"Frame", kOverlapped, 100, 100, 300, 200, nullptr,
-                             nullptr, nullptr, nullptr);
-  Windows.push_back(wnd);
-  auto* window = NewObject<TestFormController>(wnd);
-  Controllers.push_back(window);
-  window->RefreshControllerAndUpdate();
-  SetForegroundWindow(wnd);
-  SetFocus(wnd);
-  Pump();
-  const TRect caption = window->GetViewInfo()->FBorderBounds[1];
+  TLoggedForm* form = NewForm();
+  form->AnswersCommands = false;
+  HWND wnd = form->GetHandle();
+  ASSERT_EQ(Screen->GetActiveForm(), form);
+  const TRect caption = Framed(form)->GetViewInfo()->FBorderBounds[1];
   auto differing = [&caption](const kx::gdi::Surface& A, const kx::gdi::Surface& B) {
     int count = 0;
     for (int y = caption.Top; y < caption.Bottom; ++y)
@@ -412,11 +335,10 @@ TEST_F(SkinFormControllerTest, AWindowShowsWhatChangesWhileItsSystemMenuIsOpenFr
   auto before = kx::win::CaptureWindow(wnd);
   ASSERT_TRUE(before);
   std::unique_ptr<kx::gdi::Surface> during;
-  Idle() = {[&] {
-    SetWindowTextW(wnd, u"Uploading 42%");
+  form->Idle = {[&] {
+    form->SetCaption(u"Uploading 42%");
     during = kx::win::CaptureWindow(wnd);
-    kx::win::InjectKey(VK_ESCAPE, true);
-    kx::win::InjectKey(VK_ESCAPE, false);
+    Escape();
   }};
   kx::win::InjectKey(VK_MENU, true);
   kx::win::InjectKey(VK_SPACE, true);
@@ -424,25 +346,26 @@ TEST_F(SkinFormControllerTest, AWindowShowsWhatChangesWhileItsSystemMenuIsOpenFr
   kx::win::InjectKey(VK_MENU, false);
   Pump();
   ASSERT_TRUE(during) << "the system menu opened";
+  EXPECT_EQ(form->Commands, std::vector<WPARAM>{SC_KEYMENU});
   auto after = kx::win::CaptureWindow(wnd);
   ASSERT_TRUE(after);
   ASSERT_GT(differing(*before, *after), 0) << "the new caption shows";
   EXPECT_EQ(differing(*during, *after), 0);
 }
 
-// A standard scroll bar ends its drag when another window takes the capture; the next press on
+// The frame's scroll bar ends its drag when another window takes the capture; the next press on
 // the frame then does what it always does.
 TEST_F(SkinFormControllerTest, ALostCaptureEndsAThumbDrag) {
-  TestFormController* window = CreateLogged(kOverlapped | WS_VSCROLL);
-  HWND wnd = window->GetHandle();
+  TLoggedForm* form = NewForm(WS_VSCROLL);
+  HWND wnd = form->GetHandle();
   SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
   SetScrollInfo(wnd, SB_VERT, &info, TRUE);
-  window->RefreshControllerAndUpdate();
+  Framed(form)->RefreshControllerAndUpdate();
   Pump();
-  TqxSkinFormScrollBarsController* bars = window->GetScrollBarsController();
+  TqxSkinFormScrollBarsController* bars = Framed(form)->GetScrollBarsController();
   const TRect thumb = bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpThumbnail)->GetBounds();
   ASSERT_FALSE(thumb.IsEmpty());
-  const POINT p = screen_point(window, thumb.CenterPoint());
+  const POINT p = ScreenPoint(form, thumb.CenterPoint());
   kx::win::InjectMouseMove(p);
   Pump();
   kx::win::InjectMouseButton(VK_LBUTTON, true);
@@ -453,18 +376,18 @@ TEST_F(SkinFormControllerTest, ALostCaptureEndsAThumbDrag) {
   const int dragged = GetScrollPos(wnd, SB_VERT);
   EXPECT_GT(dragged, 0);
 
-  HWND other = CreateWindowExW(0, u"SkinFrameLogged", u"Other", WS_POPUP, 600, 600, 50, 50, nullptr, nullptr,
-                               nullptr, nullptr);
-  Windows.push_back(other);
-  SetCapture(other);
+  TLoggedForm* other = NewForm(0, false, 50, 50);
+  SetCapture(other->GetHandle());
   ASSERT_FALSE(bars->GetScrolling());
   EXPECT_FALSE(bars->GetIsTracking());
-  EXPECT_EQ(Scrolls(), (std::vector<WORD>{SB_THUMBPOSITION, SB_ENDSCROLL}));
-  EXPECT_EQ(GetCapture(), other);
+  std::vector<WORD> codes;
+  for (const TLoggedForm::TScroll& scroll : form->Scrolls) codes.push_back(scroll.Code);
+  EXPECT_EQ(codes, (std::vector<WORD>{SB_THUMBPOSITION, SB_ENDSCROLL}));
+  EXPECT_EQ(GetCapture(), other->GetHandle());
   kx::win::InjectMouseButton(VK_LBUTTON, false);
   Pump();
   ReleaseCapture();
-  Click(screen_point(window, button_centre(window, sfiMinimize)));
-  EXPECT_EQ(Commands(), std::vector<WPARAM>{SC_MINIMIZE});
-  EXPECT_EQ(Scrolls().size(), 2u);
+  Click(Button(form, sfiMinimize));
+  EXPECT_EQ(form->Commands, std::vector<WPARAM>{SC_MINIMIZE});
+  EXPECT_EQ(form->Scrolls.size(), 2u);
 }

@@ -1,54 +1,16 @@
-// The skinned window scroll bars of a form controller on a window with the system's own bars:
-// layout, hiding, and presses with injected mouse input on the test clock.
+// The skinned scroll bars of a form with the system's own bars: layout, hiding, and presses with
+// injected mouse input on the test clock, on real forms framed by the skin controller; a bar that
+// reports a thumb filling its track, which the system never shows, on a raw window.
 
 #include <gtest/gtest.h>
 
 #include "skins/tests/SkinFormTestSupport.h"
-
-using namespace skin_form_test;
+#include "skins/tests/SkinnedFormTestSupport.h"
 
 namespace {
 
-struct ScrollEvent {
-  UINT Msg;
-  WORD Code;
-  WORD Pos;
-  int Depth; // of scroll messages being handled when it came
-};
-
-std::vector<ScrollEvent> g_events;
-int g_depth = 0;
-int g_paints = 0;
-// Runs inside the handler of the scroll message that the test waits for.
-std::function<void(WORD)> g_on_scroll;
-
-// Reports a thumb that fills its whole track.
-class TFullThumbBars : public TqxSkinFormScrollBarsController {
-public:
-  using TqxSkinFormScrollBarsController::TqxSkinFormScrollBarsController;
-
-protected:
-  bool QueryScrollBarInfo(HWND AWnd, LONG AObjectId, SCROLLBARINFO& AInfo) override {
-    if (!TqxSkinFormScrollBarsController::QueryScrollBarInfo(AWnd, AObjectId, AInfo)) return false;
-    int length = AObjectId == OBJID_VSCROLL ? AInfo.rcScrollBar.bottom - AInfo.rcScrollBar.top
-                                            : AInfo.rcScrollBar.right - AInfo.rcScrollBar.left;
-    AInfo.xyThumbTop = AInfo.dxyLineButton;
-    AInfo.xyThumbBottom = length - AInfo.dxyLineButton;
-    AInfo.rgstate[3] = 0;
-    return true;
-  }
-};
-
-// A form controller whose bars report a thumb filling its track.
-class TFullThumbController : public TestFormController {
-  KX_CLASS(TFullThumbController, TestFormController)
-  using TestFormController::TestFormController;
-  void AfterConstruction() override {
-    inherited::AfterConstruction();
-    TObject::Free(FScrollBarsController);
-    FScrollBarsController = new TFullThumbBars(this);
-  }
-};
+using skinned_form_test::SkinnedFormTest;
+using skinned_form_test::TLoggedForm;
 
 class TRecordingPainter : public TkxCustomLookAndFeelPainter {
 public:
@@ -60,89 +22,35 @@ public:
   }
 };
 
-// A window that scrolls by what its scroll messages say, as a scrolling form does.
-LRESULT test_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-  if (AMsg == WM_PAINT) ++g_paints;
-  if (AMsg != WM_VSCROLL && AMsg != WM_HSCROLL) return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
-  g_events.push_back({AMsg, LOWORD(AWParam), HIWORD(AWParam), g_depth});
-  int bar = AMsg == WM_VSCROLL ? SB_VERT : SB_HORZ;
-  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
-  GetScrollInfo(AWnd, bar, &info);
-  int pos = info.nPos;
-  switch (LOWORD(AWParam)) {
-  case SB_LINEUP:
-    --pos;
-    break;
-  case SB_LINEDOWN:
-    ++pos;
-    break;
-  case SB_PAGEUP:
-    pos -= static_cast<int>(info.nPage);
-    break;
-  case SB_PAGEDOWN:
-    pos += static_cast<int>(info.nPage);
-    break;
-  case SB_THUMBPOSITION:
-    pos = HIWORD(AWParam);
-    break;
-  default:
-    break;
-  }
-  SetScrollPos(AWnd, bar, pos, FALSE);
-  ++g_depth;
-  if (g_on_scroll) g_on_scroll(LOWORD(AWParam));
-  --g_depth;
-  return 0;
-}
-
-class SkinFormScrollBarsTest : public SkinFormTest {
+class SkinFormScrollBarsTest : public SkinnedFormTest {
 protected:
   void SetUp() override {
-    SkinFormTest::SetUp();
-    static bool registered = [] {
-      WNDCLASSW cls{};
-      cls.lpfnWndProc = test_proc;
-      cls.lpszClassName = u"SkinScrollBarsTest";
-      return RegisterClassW(&cls) != 0;
-    }();
-    ASSERT_TRUE(registered);
-    g_events.clear();
-    g_on_scroll = nullptr;
-    Wnd = CreateWindowExW(0, u"SkinScrollBarsTest", u"bars",
-                          WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 100, 100, 300, 300,
-                          nullptr, nullptr, nullptr, nullptr);
-    Windows.push_back(Wnd);
+    SkinnedFormTest::SetUp();
+    Form = NewForm(WS_VSCROLL | WS_HSCROLL, true, 300, 300);
+    Wnd = Form->GetHandle();
     SetRange(SB_VERT, 99, 10);
     SetRange(SB_HORZ, 99, 10);
     kx::win::InjectMouseMove(POINT{0, 0});
     Pump();
   }
-  void TearDown() override {
-    g_on_scroll = nullptr;
-    if (GetCapture()) ReleaseCapture();
-    SkinFormTest::TearDown();
-  }
   void SetRange(int ABar, int AMax, UINT APage) {
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, AMax, APage, 0, 0};
     SetScrollInfo(Wnd, ABar, &info, FALSE);
   }
-  // The window's skinned frame, its bars laid out.
-  template <class T = TestFormController> void MakeBars() {
-    auto* controller = NewObject<T>(Wnd);
-    Controllers.push_back(controller);
-    controller->RefreshControllerAndUpdate();
+  // The form's skinned frame, its bars laid out.
+  void MakeBars() {
+    Controller = FormControllerOf(Form);
+    ASSERT_TRUE(Controller && Controller->UseSkin());
+    Controller->RefreshControllerAndUpdate();
     Pump();
-    Controller = controller;
-    Bars = controller->GetScrollBarsController();
-    controller->CalculateViewInfo();
+    Bars = Controller->GetScrollBarsController();
+    Controller->CalculateViewInfo();
   }
   TRect ClientBounds() const { return Controller->GetViewInfo()->FClientBounds; }
   // The screen point at the centre of a part.
   POINT PartPoint(TkxScrollBarPart APart) {
     const TRect& r = Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(APart)->GetBounds();
-    RECT window{};
-    GetWindowRect(Wnd, &window);
-    return POINT{window.left + (r.Left + r.Right) / 2, window.top + (r.Top + r.Bottom) / 2};
+    return ScreenPoint(Form, r.CenterPoint());
   }
   void Press(POINT P) {
     kx::win::InjectMouseMove(P);
@@ -161,19 +69,19 @@ protected:
     kx::win::AdvanceClock(AMilliseconds);
     Pump();
   }
+  const std::vector<TLoggedForm::TScroll>& Events() const { return Form->Scrolls; }
   int Count(WORD ACode) {
-    return static_cast<int>(std::count_if(g_events.begin(), g_events.end(),
-                                          [&](const ScrollEvent& E) { return E.Code == ACode; }));
+    return static_cast<int>(std::count_if(Events().begin(), Events().end(),
+                                          [&](const TLoggedForm::TScroll& E) { return E.Code == ACode; }));
   }
 
+  TLoggedForm* Form = nullptr;
   HWND Wnd = nullptr;
   TqxSkinCustomFormController* Controller = nullptr;
   TqxSkinFormScrollBarsController* Bars = nullptr;
 };
 
 } // namespace
-
-KX_CLASS_INFO(TFullThumbController) {}
 
 TEST_F(SkinFormScrollBarsTest, BarsLieBesideTheClientWithAGripAndABarTheSystemHidesIsNotDrawn) {
   MakeBars();
@@ -244,7 +152,7 @@ TEST_F(SkinFormScrollBarsTest, AnArrowScrollsAtOnceAfter400MsThenEvery60MsPausin
   Wait(60);
   EXPECT_EQ(Count(SB_LINEDOWN), 5);
   Release();
-  EXPECT_EQ(g_events.back().Code, SB_ENDSCROLL);
+  EXPECT_EQ(Events().back().Code, SB_ENDSCROLL);
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_FALSE(Bars->GetScrolling());
   EXPECT_EQ(Bars->GetScrollTimer(), nullptr);
@@ -259,13 +167,13 @@ TEST_F(SkinFormScrollBarsTest, AnArrowScrollsAtOnceAfter400MsThenEvery60MsPausin
 TEST_F(SkinFormScrollBarsTest, EachStepRepaintsTheWindowAlsoWhereThePositionStays) {
   SetScrollPos(Wnd, SB_VERT, 90, FALSE);
   MakeBars();
-  g_paints = 0;
+  Form->Paints = 0;
   Press(PartPoint(sbpLineDown));
   Wait(400);
   for (int i = 0; i < 3; ++i) Wait(60);
   EXPECT_EQ(Count(SB_LINEDOWN), 5);
   EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), 90);
-  EXPECT_EQ(g_paints, 5);
+  EXPECT_EQ(Form->Paints, 5);
   Release();
 }
 
@@ -294,57 +202,132 @@ TEST_F(SkinFormScrollBarsTest, DraggingTheThumbScrollsOnlyOnRelease) {
   EXPECT_TRUE(Bars->GetIsTracking());
   MoveTo(POINT{start.x, start.y + 20});
   MoveTo(POINT{start.x, start.y + 40});
-  EXPECT_TRUE(g_events.empty()) << "no scroll message while dragging";
+  EXPECT_TRUE(Events().empty()) << "no scroll message while dragging";
   int dragged = GetScrollPos(Wnd, SB_VERT);
   EXPECT_GT(dragged, 10);
   EXPECT_EQ(Bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpThumbnail)->GetState(), kxbsPressed);
   Release();
-  ASSERT_EQ(g_events.size(), 2u);
-  EXPECT_EQ(g_events[0].Code, SB_THUMBPOSITION);
-  EXPECT_EQ(g_events[0].Pos, dragged);
-  EXPECT_EQ(g_events[1].Code, SB_ENDSCROLL);
+  ASSERT_EQ(Events().size(), 2u);
+  EXPECT_EQ(Events()[0].Code, SB_THUMBPOSITION);
+  EXPECT_EQ(Events()[0].Pos, dragged);
+  EXPECT_EQ(Events()[1].Code, SB_ENDSCROLL);
   EXPECT_EQ(Count(SB_THUMBTRACK), 0);
   EXPECT_FALSE(Bars->GetIsTracking());
   EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), dragged);
-}
-
-TEST_F(SkinFormScrollBarsTest, AThumbFillingItsTrackDragsNowhere) {
-  MakeBars<TFullThumbController>();
-  SetScrollPos(Wnd, SB_VERT, 30, FALSE);
-  Bars->CalculateScrollArea();
-  POINT start = PartPoint(sbpThumbnail);
-  Press(start);
-  ASSERT_TRUE(Bars->GetIsTracking());
-  MoveTo(POINT{start.x, start.y + 25});
-  Release();
-  ASSERT_FALSE(g_events.empty());
-  EXPECT_EQ(g_events[0].Code, SB_THUMBPOSITION);
-  EXPECT_EQ(g_events[0].Pos, 30);
-  EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), 30);
 }
 
 // A modal box shown by the handler of the thumb's release takes the mouse capture: the drag has
 // ended already, and each of its messages arrives once, in order.
 TEST_F(SkinFormScrollBarsTest, TakingTheCaptureWhileHandlingTheThumbsReleaseEndsTheDragOnce) {
   MakeBars();
-  HWND other = CreateWindowExW(0, u"SkinScrollBarsTest", u"box", WS_POPUP | WS_VISIBLE, 600, 600, 50, 50,
-                               nullptr, nullptr, nullptr, nullptr);
-  Windows.push_back(other);
-  g_on_scroll = [&](WORD ACode) {
-    if (ACode == SB_THUMBPOSITION) SetCapture(other);
+  TLoggedForm* box = NewForm(0, false, 50, 50);
+  box->SetBounds(600, 600, 50, 50);
+  box->Show();
+  Pump();
+  Form->OnScroll = [box](WORD ACode) {
+    if (ACode == SB_THUMBPOSITION) SetCapture(box->GetHandle());
   };
   POINT start = PartPoint(sbpThumbnail);
   Press(start);
   MoveTo(POINT{start.x, start.y + 20});
   const int dragged = GetScrollPos(Wnd, SB_VERT);
   Release();
-  ASSERT_EQ(g_events.size(), 2u);
-  EXPECT_EQ(g_events[0].Code, SB_THUMBPOSITION);
-  EXPECT_EQ(g_events[0].Pos, dragged);
-  EXPECT_EQ(g_events[1].Code, SB_ENDSCROLL);
-  EXPECT_EQ(g_events[1].Depth, 0) << "not from inside the first";
+  ASSERT_EQ(Events().size(), 2u);
+  EXPECT_EQ(Events()[0].Code, SB_THUMBPOSITION);
+  EXPECT_EQ(Events()[0].Pos, dragged);
+  EXPECT_EQ(Events()[1].Code, SB_ENDSCROLL);
+  EXPECT_EQ(Events()[1].Depth, 0) << "not from inside the first";
   EXPECT_FALSE(Bars->GetScrolling());
   EXPECT_FALSE(Bars->GetIsTracking());
-  EXPECT_EQ(GetCapture(), other) << "the box keeps the capture it took";
+  EXPECT_EQ(GetCapture(), box->GetHandle()) << "the box keeps the capture it took";
   EXPECT_EQ(GetScrollPos(Wnd, SB_VERT), dragged);
+}
+
+namespace {
+
+std::vector<WORD> g_codes;
+int g_position = 0;
+
+// Reports a thumb that fills its whole track, which the system never shows.
+class TFullThumbBars : public TqxSkinFormScrollBarsController {
+public:
+  using TqxSkinFormScrollBarsController::TqxSkinFormScrollBarsController;
+
+protected:
+  bool QueryScrollBarInfo(HWND AWnd, LONG AObjectId, SCROLLBARINFO& AInfo) override {
+    if (!TqxSkinFormScrollBarsController::QueryScrollBarInfo(AWnd, AObjectId, AInfo)) return false;
+    int length = AObjectId == OBJID_VSCROLL ? AInfo.rcScrollBar.bottom - AInfo.rcScrollBar.top
+                                            : AInfo.rcScrollBar.right - AInfo.rcScrollBar.left;
+    AInfo.xyThumbTop = AInfo.dxyLineButton;
+    AInfo.xyThumbBottom = length - AInfo.dxyLineButton;
+    AInfo.rgstate[3] = 0;
+    return true;
+  }
+};
+
+// A form controller whose bars report a thumb filling its track.
+class TFullThumbController : public skin_form_test::TestFormController {
+  KX_CLASS(TFullThumbController, skin_form_test::TestFormController)
+  using TestFormController::TestFormController;
+  void AfterConstruction() override {
+    inherited::AfterConstruction();
+    TObject::Free(FScrollBarsController);
+    FScrollBarsController = new TFullThumbBars(this);
+  }
+};
+
+// A window that notes its scroll messages and takes the position the thumb's says.
+LRESULT full_thumb_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (AMsg != WM_VSCROLL) return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+  g_codes.push_back(LOWORD(AWParam));
+  if (LOWORD(AWParam) == SB_THUMBPOSITION) {
+    g_position = HIWORD(AWParam);
+    SetScrollPos(AWnd, SB_VERT, g_position, FALSE);
+  }
+  return 0;
+}
+
+class SkinFormFullThumbTest : public skin_form_test::SkinFormTest {};
+
+} // namespace
+
+KX_CLASS_INFO(TFullThumbController) {}
+
+TEST_F(SkinFormFullThumbTest, AThumbFillingItsTrackDragsNowhere) {
+  static const bool registered = [] {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = full_thumb_proc;
+    cls.lpszClassName = u"SkinFullThumbTest";
+    return RegisterClassW(&cls) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  g_codes.clear();
+  HWND wnd = CreateWindowExW(0, u"SkinFullThumbTest", u"bars", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE,
+                             100, 100, 300, 300, nullptr, nullptr, nullptr, nullptr);
+  Windows.push_back(wnd);
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 30, 0};
+  SetScrollInfo(wnd, SB_VERT, &info, FALSE);
+  auto* controller = NewObject<TFullThumbController>(wnd);
+  Controllers.push_back(controller);
+  controller->RefreshControllerAndUpdate();
+  Pump();
+  TqxSkinFormScrollBarsController* bars = controller->GetScrollBarsController();
+  controller->CalculateViewInfo();
+  const TRect& r = bars->GetScrollBarViewInfo(saeVertScroll)->GetPart(sbpThumbnail)->GetBounds();
+  RECT window{};
+  GetWindowRect(wnd, &window);
+  const POINT start{window.left + r.CenterPoint().X, window.top + r.CenterPoint().Y};
+  kx::win::InjectMouseMove(start);
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  ASSERT_TRUE(bars->GetIsTracking());
+  kx::win::InjectMouseMove(POINT{start.x, start.y + 25});
+  Pump();
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  ASSERT_FALSE(g_codes.empty());
+  EXPECT_EQ(g_codes[0], SB_THUMBPOSITION);
+  EXPECT_EQ(g_position, 30);
+  EXPECT_EQ(GetScrollPos(wnd, SB_VERT), 30);
+  if (GetCapture()) ReleaseCapture();
 }
