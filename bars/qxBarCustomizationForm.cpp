@@ -1043,7 +1043,10 @@ void qxBarShowCustomizationForm(TqxBarManager* AManager, bool AShow) {
   if (AShow) {
     if (active_form != nullptr || !qxBarCustomizationFormClass) return;
     AManager->UnmergeAll();
+    // OnShowCustomizingForm may free the manager with its form: no dialog then.
+    const detail::component_watch manager(AManager);
     AManager->NotifyShowCustomizingForm(true);
+    if (!manager.alive()) return;
     refresh_other_managers(AManager);
     active_form = qxBarCustomizationFormClass.Create(AManager);
     active_form->Show();
@@ -1056,7 +1059,10 @@ void qxBarShowCustomizationForm(TqxBarManager* AManager, bool AShow) {
     form->Free();
   }
   if (TqxBarSubMenuEditor* editor = qxBarActiveSubMenuEditor()) editor->Free();
+  // OnHideCustomizingForm may free the manager with its form.
+  const detail::component_watch manager(AManager);
   AManager->NotifyShowCustomizingForm(false);
+  if (!manager.alive()) return;
   refresh_other_managers(AManager);
   AManager->RestoreMerges();
 }

@@ -465,7 +465,10 @@ void TqxBarDesignController::ShowCustomCustomizePopup(TqxBarManager* ABarManager
   }
   if (ACustomizingBarControl != nullptr)
     if (TqxBarItemControl* selected = ACustomizingBarControl->GetSelectedControl()) selected->Deactivate(true);
+  // OnShowCustomizingPopup may free the manager with its form, and the popup with it.
+  const detail::component_watch watch(popup);
   popup->DoShowCustomizingPopup();
+  if (!watch.alive()) return;
   POINT cursor{};
   GetCursorPos(&cursor);
   popup->SetLeft(cursor.x);
@@ -543,7 +546,10 @@ void TqxBarDesignController::ShowToolbarsPopup(TqxBarManager* ABarManager, TqxBa
   auto* popup = NewObject<TqxBarToolbarsPopup>(ABarManager);
   popup->SetPainter(APainter);
   InitToolBarPopup(popup->GetItemLinks());
+  // OnShowToolbarsPopup may free the manager with its form, and the popup with it.
+  const detail::component_watch watch(popup);
   ABarManager->NotifyShowToolbarsPopup(popup->GetItemLinks());
+  if (!watch.alive()) return;
   if (popup->GetItemLinks()->GetCount() == 0) {
     popup->Free();
     return;
@@ -564,13 +570,23 @@ void TqxBarDesignController::ShowQuickControl(TqxBarControl* ABarControl, TRect&
   TqxBarManager* owner = bar != nullptr && bar->GetBarManager() != nullptr ? bar->GetBarManager() : manager;
   TqxBarPopupControl* popup = ABarControl->GetQuickControlClass().Create(owner);
   popup->LockUpdate();
+  // The manager's handlers raised as the popup is filled may free the manager with the popup, or
+  // the toolbar.
+  const detail::component_watch watch(popup), control(ABarControl);
   try {
     popup->InitPopup(ABarControl, bar);
-    ABarControl->FillQuickPopupLinks(popup);
+    if (watch.alive() && control.alive()) ABarControl->FillQuickPopupLinks(popup);
   } catch (...) {
-    popup->UnlockUpdate();
-    popup->Free();
+    if (watch.alive()) {
+      popup->UnlockUpdate();
+      popup->Free();
+    }
     throw;
+  }
+  if (!watch.alive()) return;
+  if (!control.alive()) {
+    popup->Free();
+    return;
   }
   popup->UnlockUpdate();
   ABarControl->SetQuickPopup(popup);

@@ -868,9 +868,12 @@ void TqxDockControl::InitiateAction() {
   TCustomControl::InitiateAction();
   TqxBars* bars = GetBars();
   if (bars == nullptr) return;
-  // An update handler may hide or free bars: the count is read each time.
-  for (int i = 0; i < bars->GetCount(); ++i)
+  // An update handler may hide or free bars, the dock or the form: the count is read each time.
+  const detail::component_watch self(this), manager(FBarManager);
+  for (int i = 0; i < bars->GetCount(); ++i) {
     if (TqxBar* bar = bars->BarAt(i); bar->GetVisible()) bar->GetItemLinks()->UpdateItemActions();
+    if (!self.alive() || !manager.alive()) return;
+  }
 }
 
 void TqxDockControl::RefreshAppearance() { ClearBackgroundCache(); }

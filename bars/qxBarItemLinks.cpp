@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "bars/qxBarButton.h"
 #include "bars/qxBarControl.h"
@@ -417,25 +418,40 @@ TqxBarItemLink* TqxBarItemLinks::FindLinkByAccelerator(WORD AKey, TShiftState AS
   return DoFindLinkByAccelerator(AKey, AShift, ACurrent);
 }
 
-void TqxBarItemLinks::UpdateItemActions() {
-  // An update handler may change the lists: the actions are collected first.
+bool TqxBarItemLinks::UpdateItemActions() {
+  // An update handler may change the lists or free the other actions, the list's bar or the form:
+  // the actions are collected first, and each is watched.
   std::vector<TBasicAction*> actions;
   for (int i = 0; i < GetCount(); ++i)
     if (TqxBarItem* item = LinkAt(i)->GetItem())
       if (TBasicAction* action = item->GetAction();
           action != nullptr && std::find(actions.begin(), actions.end(), action) == actions.end())
         actions.push_back(action);
-  for (TBasicAction* action : actions) action->Update();
+  if (actions.empty()) return true;
+  std::vector<std::unique_ptr<detail::component_watch>> watches;
+  for (TBasicAction* action : actions) watches.push_back(std::make_unique<detail::component_watch>(action));
+  const detail::component_watch holder(GetOwnerComponent());
+  const bool held = GetOwnerComponent() != nullptr;
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    if (watches[i]->alive()) actions[i]->Update();
+    if (held && !holder.alive()) return false;
+  }
+  return true;
 }
 
 bool TqxBarItemLinks::DispatchShortCut(TShortCut AShortCut) {
   if (AShortCut == 0) return false;
-  UpdateItemActions();
-  // A click may change the lists.
+  // A list whose bar an update handler freed takes the key: nothing else is tried with it.
+  if (!UpdateItemActions()) return true;
+  // A click may change the lists, and the updates of a sub-menu's actions may free the items after.
   std::vector<TqxBarItem*> items;
-  for (TqxBarItemLink* link : FAvailableItems) items.push_back(link->GetItem());
-  for (TqxBarItem* item : items)
-    if (item->IsShortCut(AShortCut)) return true;
+  std::vector<std::unique_ptr<detail::component_watch>> watches;
+  for (TqxBarItemLink* link : FAvailableItems) {
+    items.push_back(link->GetItem());
+    watches.push_back(std::make_unique<detail::component_watch>(items.back()));
+  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (watches[i]->alive() && items[i]->IsShortCut(AShortCut)) return true;
   return false;
 }
 

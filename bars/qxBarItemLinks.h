@@ -114,8 +114,9 @@ class TqxBarItemLinks : public TCollection {
   TqxBarItemLink* FindLinkByAccelerator(WORD AKey, TShiftState AShift, TqxBarItemLink* ACurrent);
   // The items of the links first update themselves from their actions.
   bool DispatchShortCut(TShortCut AShortCut);
-  // Every linked item's action runs its update, so the item shows the action's state.
-  void UpdateItemActions();
+  // Every linked item's action runs its update, so the item shows the action's state. False when
+  // an update handler freed what holds the list (and the list with it).
+  bool UpdateItemActions();
   // The options of the menu items: the list's own where it sets them, else its parent menu's,
   // else no descriptions, shortcuts and the normal size.
   bool ShowsDescriptions() const;

@@ -132,14 +132,16 @@ TComponent* nested_component(TComponent* ARoot, const String& APath) {
 }
 
 template <class F> void within_update_of(TqxBarManager* AManager, F AAction) {
+  // A handler the action raises may free the manager with its form.
+  detail::component_watch manager(AManager);
   AManager->BeginUpdate();
   try {
     AAction();
   } catch (...) {
-    AManager->EndUpdate();
+    if (manager.alive()) AManager->EndUpdate();
     throw;
   }
-  AManager->EndUpdate();
+  if (manager.alive()) AManager->EndUpdate();
 }
 
 } // namespace
@@ -449,7 +451,10 @@ void TqxBar::ReadBarSection(TCustomIniFile* AIniFile, const String& ASection, Tq
                  [this](TqxBarDockingStyle AValue) { SetDockingStyle(AValue); });
     int row = std::max(AIniFile->ReadInteger(ASection, u"Row", GetRow()), 0);
     SetRow(ARowLimit >= 0 ? std::min(row, ARowLimit) : row);
+    detail::component_watch self(this);
     SetVisible(AIniFile->ReadBool(ASection, u"Visible", false));
+    // OnBarVisibleChange may have freed the bar.
+    if (!self.alive()) return;
     // The layout read is this bar's own: it leaves the bar it was merged into, with its links.
     if (TqxBar* host = FMergeData->MergedWith) host->DoUnmerge(this, false);
   } catch (const Exception&) {
@@ -464,10 +469,14 @@ void TqxBar::ReadMostRecentlyUsed(TCustomIniFile* AIniFile, const String& ASecti
 
 void TqxBar::Reset(bool AShowConfirmation) {
   TqxBarManager* manager = GetBarManager();
-  if (manager == nullptr || manager->NotifyBarReset(this, AShowConfirmation)) return;
+  if (manager == nullptr) return;
+  // OnBarReset, or the program's timers while the box waits, may free the bar.
+  detail::component_watch self(this);
+  if (manager->NotifyBarReset(this, AShowConfirmation) || !self.alive()) return;
   if (AShowConfirmation &&
-      qxBarMessageBox(Format(kxTranslatedResString(&qxSBAR_WANTTORESETTOOLBAR), {FCaption}),
-                      MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+      (qxBarMessageBox(Format(kxTranslatedResString(&qxSBAR_WANTTORESETTOOLBAR), {FCaption}),
+                       MB_OKCANCEL | MB_ICONWARNING) != IDOK ||
+       !self.alive()))
     return;
   DoReset();
 }
@@ -477,7 +486,10 @@ void TqxBar::DoReset() {
   TMemIniFile* saved = manager->GetSavedState();
   const int index = manager->SavedBarIndexByCaption(FCaption);
   if (saved == nullptr || index < 0) return;
+  // The handlers raised on the way may free the bar, or the form with the manager.
+  detail::component_watch self(this);
   manager->NotifyBarBeforeReset(this);
+  if (!self.alive()) return;
   const String base = manager->GetIniBaseName();
   const String section = bar_section(base, index);
   within_update_of(manager, [&] {
@@ -485,15 +497,17 @@ void TqxBar::DoReset() {
     try {
       ReadBarSection(saved, section, skIni, manager->GetUseFullReset(),
                      stored_bar_count(saved, base, skIni) - 1);
-      ReadMostRecentlyUsed(saved, section);
-      FItemLinks->ResetLinkedItems(saved, section);
+      if (self.alive()) {
+        ReadMostRecentlyUsed(saved, section);
+        FItemLinks->ResetLinkedItems(saved, section);
+      }
     } catch (...) {
       qxBarResettingBar = false;
       throw;
     }
     qxBarResettingBar = false;
   });
-  manager->NotifyBarAfterReset(this);
+  if (self.alive()) manager->NotifyBarAfterReset(this);
 }
 
 // --- the link lists -------------------------------------------------------------------------------

@@ -1653,7 +1653,10 @@ void TqxBarManager::Customizing(bool AShow) {
   for (int i = 0; i < FPopupMenus->GetCount(); ++i)
     if (auto* menu = dynamic_cast<TqxBarCustomPopupComponent*>(FPopupMenus->GetItem(i)))
       menu->GetItemLinks()->RebuildVisibleLists();
+  // The handlers of the dialog's showing or hiding may free the manager with its form.
+  const detail::component_watch self(this);
   qxBarShowCustomizationForm(this, AShow);
+  if (!self.alive()) return;
   for (int i = 0; i < FBars->GetCount(); ++i)
     if (TCustomqxBarControl* control = FBars->BarAt(i)->GetControl()) {
       control->UpdateDoubleClicks();

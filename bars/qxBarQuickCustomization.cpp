@@ -72,6 +72,8 @@ void TqxBarPopupControl::InternalBarDestroyed(TObject*) {
 
 void TqxBarPopupControl::InitPopup(TCustomqxBarControl* AParentBar, TqxBar* AMasterBar) {
   SetBar(AMasterBar);
+  // The popup stands in no dock, whatever the master's.
+  FDockControl = nullptr;
   FMasterBar = AMasterBar;
   SetParentBar(AParentBar);
   TqxBarManager* manager = GetBarManager();
@@ -79,7 +81,11 @@ void TqxBarPopupControl::InitPopup(TCustomqxBarControl* AParentBar, TqxBar* AMas
   if (manager == nullptr) return;
   TqxBarDesignController* controller = qxBarDesignControllerInstance();
   if (controller == nullptr) return;
-  FInternalBar = controller->AddInternalBar(manager);
+  // OnBarAdd or OnBarVisibleChange of the new bar may free the manager, and this popup with it.
+  const detail::component_watch self(this);
+  TqxBar* internal = controller->AddInternalBar(manager);
+  if (!self.alive()) return;
+  FInternalBar = internal;
   FInternalBar->SetOnDestroy(TNotifyEvent(this, &TqxBarPopupControl::InternalBarDestroyed));
   // A floating window of the internal bar, whatever the master's docking.
   SetBar(FInternalBar);
@@ -210,7 +216,9 @@ HBRUSH TqxBarQuickControl::GetToolbarBrush() {
 }
 
 void TqxBarQuickControl::InitPopup(TCustomqxBarControl* AParentBar, TqxBar* AMasterBar) {
+  const detail::component_watch self(this);
   TqxBarPopupControl::InitPopup(AParentBar, AMasterBar);
+  if (!self.alive()) return;
   if (TqxBarControl* master = GetMasterControl()) SetOwnerBounds(master->GetMarkScreenRect());
   SetOwnerControl(GetMasterControl());
 }
@@ -289,8 +297,10 @@ bool TqxBarControl::ShowQuickCustomizationPopup() {
   TqxBarDesignController* controller = qxBarDesignControllerInstance();
   if (controller == nullptr) return false;
   TRect mark = GetMarkScreenRect();
+  // The manager's handlers raised as the popup is filled may free this bar.
+  const detail::component_watch self(this);
   controller->ShowQuickControl(this, mark);
-  return FQuickPopup != nullptr;
+  return self.alive() && FQuickPopup != nullptr;
 }
 
 void TqxBarControl::CloseQuickCustomizationPopup() { free_quick_popup(FQuickPopup); }

@@ -1776,19 +1776,25 @@ void TqxBarControl::ToggleDocking() {
     }
     if (dock == nullptr) dock = manager->GetBuiltInDockControl(style);
   }
-  if (!manager->NotifyDocking(bar, style, dock)) return;
+  // OnDocking, OnBarVisibleChange and OnBarDockingStyleChange may free the bar, or the manager with
+  // its form.
+  const detail::component_watch watchedBar(bar), watchedManager(manager);
+  const auto gone = [&] { return !watchedBar.alive() || !watchedManager.alive(); };
+  if (!manager->NotifyDocking(bar, style, dock) || gone()) return;
   // The window goes with the old place; from here on only the bar is touched.
   bar->SetVisible(false);
+  if (gone()) return;
   if (style == dsNone) {
     bar->SetDockingStyle(dsNone);
   } else {
     bar->ChangeDockingStyle(style, dock);
+    if (gone()) return;
     if (newRow) {
       bar->SetOneOnRow(true);
       bar->SetRow(dock != nullptr ? dock->GetRowCount() : 0);
     }
   }
-  bar->SetVisible(true);
+  if (!gone()) bar->SetVisible(true);
 }
 
 // --- messages --------------------------------------------------------------------------------------

@@ -162,8 +162,11 @@ void TqxBarControl::SetMarkState(TqxBarMarkState AState) {
   StopMoreButtonsHintTimer();
   TqxBarManager* manager = GetBarManager();
   if (AState == msPressed) {
+    const detail::component_watch self(this);
+    const bool shown = ShowQuickCustomizationPopup();
+    if (!self.alive()) return;
     // Nothing opened: the mark stays hot instead of looking pressed with no popup.
-    if (!ShowQuickCustomizationPopup()) FMarkState = msSelected;
+    if (!shown) FMarkState = msSelected;
   } else {
     TkxObjectLink* self = kxNewObjectLink(this);
     CloseQuickCustomizationPopup();

@@ -43,6 +43,14 @@ bool bars_dock_can_focus(TqxDockControl* ADock) {
   return true;
 }
 
+// The end of a move whose manager went meanwhile: only what the move took is given back.
+void bars_end_move_without_bars(TkxObjectLink* AAlive, HWND ACapture) {
+  bars_kill_docking_timer();
+  if (ACapture != nullptr && GetCapture() == ACapture) ReleaseCapture();
+  bars_set_keys_taken(false);
+  kxFreeObjectLink(AAlive);
+}
+
 } // namespace
 
 void qxBarsDockingTimerFired() {
@@ -118,7 +126,16 @@ bool TqxBars::TryDockingStyle(TqxBar* ABar, TqxBarDockingStyle AStyle, const TPo
     TqxDockControl* dock = FBarManager->GetDockControl(i);
     if (dock->GetDockingStyle() != AStyle) continue;
     if (!bars_dock_can_focus(dock) && !dock->IsDesignTime()) continue;
-    if (!dock->CanDocking(ABar) || !FBarManager->NotifyDocking(ABar, AStyle, dock)) continue;
+    if (!dock->CanDocking(ABar)) continue;
+    const detail::component_watch bar(ABar), manager(FBarManager);
+    const bool accepted = FBarManager->NotifyDocking(ABar, AStyle, dock);
+    // OnDocking may free the bar, or the manager with its form: nothing more is tried, and the
+    // caller finds them gone.
+    if (!bar.alive() || !manager.alive()) {
+      ADock = nullptr;
+      return true;
+    }
+    if (!accepted) continue;
     if (!PointInDockingZone(dock, APoint)) continue;
     ADock = dock;
     return true;
@@ -169,8 +186,11 @@ void TqxBars::MoveBarControl(TqxBarControl* ABarControl, const TPoint& APoint) {
   if (bar == nullptr || !ABarControl->HandleAllocated()) return;
   TqxBarDockingStyle style = dsNone;
   TqxDockControl* dock = nullptr;
+  // OnDocking may free the bar, its window, or the manager with its form.
+  const detail::component_watch control(ABarControl), watchedBar(bar), manager(FBarManager);
+  const auto gone = [&] { return !control.alive() || !watchedBar.alive() || !manager.alive(); };
   FindDockingPlace(bar, APoint, style, dock);
-  if (!FBarManager->NotifyDocking(bar, style, dock)) return;
+  if (gone() || !FBarManager->NotifyDocking(bar, style, dock) || gone()) return;
   const bool floating = ABarControl->GetDockingStyle() == dsNone;
   if (!FDocking && floating && style != dsNone) {
     // A floating bar docks only once the mouse rests.
@@ -233,6 +253,8 @@ void TqxBars::TrackBarControlMove(TqxBarControl* ABarControl) {
   FMovingOffset = TPoint();
   FMovingStaticOffset = TPoint();
   TkxObjectLink* alive = kxNewObjectLink(ABarControl);
+  // A handler raised on the way may free the manager, and these bars with it.
+  const detail::component_watch manager(FBarManager);
   HWND capture = nullptr;
   try {
     if (dock != nullptr) {
@@ -265,7 +287,7 @@ void TqxBars::TrackBarControlMove(TqxBarControl* ABarControl) {
       MoveBarControl(ABarControl, AScreen + FMovingOffset);
       last = AScreen;
     };
-    while (capture != nullptr && GetCapture() == capture && alive->Ref != nullptr) {
+    while (capture != nullptr && GetCapture() == capture && alive->Ref != nullptr && manager.alive()) {
       const int got = GetMessageW(&msg, nullptr, 0, 0);
       if (got == 0) {
         // The loop that meets the quit request hands it on with its exit code.
@@ -294,10 +316,16 @@ void TqxBars::TrackBarControlMove(TqxBarControl* ABarControl) {
       DispatchMessageW(&msg);
     }
   } catch (...) {
-    EndTrackBarControlMove(ABarControl, alive, capture);
+    if (manager.alive())
+      EndTrackBarControlMove(ABarControl, alive, capture);
+    else
+      bars_end_move_without_bars(alive, capture);
     throw;
   }
-  EndTrackBarControlMove(ABarControl, alive, capture);
+  if (manager.alive())
+    EndTrackBarControlMove(ABarControl, alive, capture);
+  else
+    bars_end_move_without_bars(alive, capture);
 }
 
 // The end of a move, also of one that failed: the bar stays where the last step put it, and its

@@ -90,6 +90,9 @@ struct TSweepFixture {
   // How a program hides a control whose own Visible its holder keeps (a page its page control shows
   // whenever it is chosen); nil sets Visible to False.
   std::function<void(TControl* AControl)> Hide = nullptr;
+  // Texts (or parts of them) of the message boxes the script asks the user to answer, such as a
+  // confirmation; any other box shown is an error.
+  std::vector<String> Boxes = {};
   // Scenes that still find sites being mended: the sanitizer build only records the script (KX_SWEEP=full
   // still plays them).
   bool RecordOnly = false;
@@ -451,7 +454,8 @@ public:
 
     EXPECT_TRUE(form_lives()) << "the script ended the form";
     for (std::size_t i = FMessagesBefore; i < ::detail::message_box_log().size(); ++i)
-      ADD_FAILURE() << "the script showed an error: " << to_utf8(::detail::message_box_log()[i].Text);
+      if (!expected_box(i))
+        ADD_FAILURE() << "the script showed an error: " << to_utf8(::detail::message_box_log()[i].Text);
     if (form_lives()) FScene.Form->Free();
     FWitnessForm->Free();
     SweepPump();
@@ -498,6 +502,13 @@ public:
 
 private:
   bool form_lives() const { return FFormWatch->alive() && is_form(FScene.Form); }
+
+  bool expected_box(std::size_t AIndex) const {
+    const String& text = ::detail::message_box_log()[AIndex].Text;
+    for (const String& box : FFixture.Boxes)
+      if (text.find(box) != String::npos) return true;
+    return false;
+  }
 
   void run_step(const TSweepStep& AStep) {
     // A step's own calls are placed from here down; its pumps move the floor to themselves.
@@ -650,7 +661,7 @@ private:
     check(GetCapture() == nullptr, "the mouse is still captured");
     check(IsWindowEnabled(FWitnessForm->GetHandle()), "another form is disabled");
     for (std::size_t i = FMessagesAtAct; i < ::detail::message_box_log().size(); ++i)
-      fail("an error was shown: " + to_utf8(::detail::message_box_log()[i].Text));
+      if (!expected_box(i)) fail("an error was shown: " + to_utf8(::detail::message_box_log()[i].Text));
     if (lives) {
       check(IsWindowEnabled(FScene.Form->GetHandle()), "the form is disabled");
       check(FScene.Form->GetVisible(), "the form is hidden");

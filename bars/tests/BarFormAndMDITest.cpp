@@ -31,6 +31,7 @@
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/Streams.h"
+#include "platform/gdi/syscolors.h"
 #include "foundation/qxFading.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"

@@ -109,14 +109,17 @@ TContainedAction::~TContainedAction() {
   if (FActionList) FActionList->RemoveAction(this);
 }
 
+// The list's and the application's handlers may free the action: it goes no further then.
 bool TContainedAction::Execute() {
-  return (FActionList && FActionList->ExecuteAction(this)) ||
-         (Application && Application->ExecuteAction(this)) || inherited::Execute();
+  const detail::component_watch self(this);
+  return (FActionList && FActionList->ExecuteAction(this)) || !self.alive() ||
+         (Application && Application->ExecuteAction(this)) || !self.alive() || inherited::Execute();
 }
 
 bool TContainedAction::Update() {
-  return (FActionList && FActionList->UpdateAction(this)) ||
-         (Application && Application->UpdateAction(this)) || inherited::Update();
+  const detail::component_watch self(this);
+  return (FActionList && FActionList->UpdateAction(this)) || !self.alive() ||
+         (Application && Application->UpdateAction(this)) || !self.alive() || inherited::Update();
 }
 
 void TContainedAction::SetActionList(TCustomActionList* AValue) {

@@ -1,0 +1,619 @@
+// The sweep of the bars' customizing, docking, actions, pop-up menus, merging and layouts: a form
+// with a manager as a program builds it (read from its stream where the bars are to be reset),
+// used as its users use it, with a handler at every event that frees, hides or waits
+// (testing/EventSweep.h). Each script is its own test, so that they run side by side.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BarTestSupport.h"
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
+#include "bars/qxBarCustomizationForm.h"
+#include "bars/qxBarDockControl.h"
+#include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
+#include "bars/qxBarManager.h"
+#include "bars/qxBarManagerCategories.h"
+#include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarPopupMenuLinks.h"
+#include "bars/qxBarSubItem.h"
+#include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
+#include "platform/framework/ActnList.h"
+#include "platform/framework/Streams.h"
+#include "platform/framework/ExtCtrls.h"
+#include "platform/framework/MsgBox.h"
+#include "testing/EventSweep.h"
+#include "testing/SweepScripts.h"
+
+namespace {
+
+class BarCustomizingSweepTest : public BarsTest {
+protected:
+  void TearDown() override {
+    detail::message_boxes_shown().reset();
+    BarsTest::TearDown();
+  }
+};
+
+namespace customizing_sweep {
+
+using kx::testing::SweepPump;
+using kx::testing::SweepWait;
+using kx::testing::TSweepFixture;
+using kx::testing::TSweepScript;
+using kx::testing::TSweepStep;
+using kx::testing::sweep::Click;
+using kx::testing::sweep::Key;
+using kx::testing::sweep::MoveTo;
+using kx::testing::sweep::ScreenPoint;
+using kx::testing::sweep::SizeForm;
+using kx::testing::sweep::Step;
+using TNamed = std::vector<std::pair<std::string, TObject*>>;
+
+void Keys(std::initializer_list<UINT> AKeys) {
+  for (UINT key : AKeys) {
+    kx::win::InjectKey(key, true);
+    kx::win::InjectKey(key, false);
+  }
+  SweepPump();
+}
+
+POINT Centre(TControl* AControl, const TRect& AClientRect) {
+  const TPoint p = AControl->ClientToScreen(AClientRect.CenterPoint());
+  return POINT{p.X, p.Y};
+}
+
+POINT ScreenOf(TqxBarItemLink* ALink) {
+  if (ALink == nullptr || ALink->GetControl() == nullptr) {
+    ADD_FAILURE() << "a link is not shown";
+    return POINT{0, 0};
+  }
+  return Centre(ALink->GetControl()->GetParent(), ALink->GetItemRect());
+}
+
+TqxBarManager* ManagerOf(TComponent* AForm) {
+  return AForm != nullptr ? dynamic_cast<TqxBarManager*>(qxBarManagerOfOwner(AForm)) : nullptr;
+}
+
+// The program's side of a scene: its form, and what its own timer does at its next tick.
+struct TProgram {
+  TForm* Form = nullptr;
+  std::unique_ptr<detail::component_watch> FormWatch;
+  std::function<void()> OnTick;
+  TqxBarManager* Manager() const { return FormWatch != nullptr && FormWatch->alive() ? ManagerOf(Form) : nullptr; }
+  TqxBar* Bar(const String& ACaption) const {
+    TqxBarManager* manager = Manager();
+    return manager != nullptr ? manager->BarByCaption(ACaption) : nullptr;
+  }
+  void Start(TForm* AForm) {
+    Form = AForm;
+    FormWatch = std::make_unique<detail::component_watch>(AForm);
+    OnTick = nullptr;
+    auto* timer = NewObject<TTimer>(AForm);
+    timer->SetInterval(300);
+    timer->SetOnTimer([this](TObject*) {
+      if (!OnTick) return;
+      auto tick = std::move(OnTick);
+      OnTick = nullptr;
+      tick();
+    });
+  }
+};
+TProgram Program;
+
+// The user answers the next box (or other modal loop that waits) with AKey once it waits.
+void AnswerWith(UINT AKey) {
+  static UINT key = 0;
+  key = AKey;
+  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR AId, DWORD) {
+    KillTimer(nullptr, AId);
+    kx::win::InjectKey(key, true);
+    kx::win::InjectKey(key, false);
+  });
+}
+
+// What a handler may free besides the raiser and its holders: the manager, the bar the script
+// works on, and for an item its first link and the bar that link stands on.
+TNamed BarOwners(TObject* ARaiser, const String& ABar) {
+  TNamed named;
+  TqxBarManager* manager = Program.Manager();
+  if (manager == nullptr) return named;
+  if (ARaiser != manager) named.emplace_back("the manager", manager);
+  if (TqxBar* bar = manager->BarByCaption(ABar); bar != nullptr && bar != ARaiser)
+    named.emplace_back("the bar " + StringToUTF8(ABar), bar);
+  if (auto* item = dynamic_cast<TqxBarItem*>(ARaiser); item != nullptr && item->GetLinkCount() > 0) {
+    TqxBarItemLink* link = item->GetLink(0);
+    named.emplace_back("the link", link);
+    if (auto* bar = dynamic_cast<TqxBar*>(link->GetOwnerLinks()->GetOwnerComponent()))
+      named.emplace_back("the bar", bar);
+  }
+  return named;
+}
+
+TSweepFixture Fixture(std::string AName, std::function<TComponent*(TForm*)> ABuild,
+                      std::function<TSweepScript(TComponent*)> AScript, String ABar) {
+  TSweepFixture fixture{.Folder = "bars", .Name = std::move(AName), .Build = std::move(ABuild),
+                        .Script = std::move(AScript)};
+  fixture.Owners = [ABar](TObject* ARaiser) { return BarOwners(ARaiser, ABar); };
+  return fixture;
+}
+
+// --- a form read from its stream: its bars can be reset -------------------------------------------
+
+TqxBar* AddBar(TqxBarManager* AManager, const String& ACaption, int ARow,
+               std::initializer_list<const char16_t*> AButtons) {
+  TqxBar* bar = AManager->GetBars()->Add();
+  bar->SetCaption(ACaption);
+  bar->SetDockingStyle(dsTop);
+  bar->SetRow(ARow);
+  for (const char16_t* caption : AButtons) {
+    auto* button = NewObject<TqxBarButton>(AManager->GetOwner());
+    button->SetName(String(u"Button") + caption);
+    button->SetCaption(caption);
+    button->SetCategory(0);
+    bar->GetItemLinks()->Add(button);
+  }
+  bar->SetVisible(true);
+  return bar;
+}
+
+// The form as the program's designer left it: a manager with the toolbars "Tools" and "Other".
+TForm* StoredForm() {
+  RegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
+  auto* designed = NewObject<TForm>(nullptr);
+  auto* manager = NewObject<TqxBarManager>(designed);
+  manager->SetName(u"BarManager");
+  // A style whose toolbars show the mark.
+  manager->SetStyle(bmsFlat);
+  manager->GetCategories()->Add(u"Commands");
+  AddBar(manager, u"Tools", 0, {u"One", u"Two", u"Three"});
+  AddBar(manager, u"Other", 1, {u"Four"});
+  TMemoryStream stream;
+  stream.WriteComponent(designed);
+  designed->Free();
+  stream.SetPosition(0);
+  auto* form = NewObject<TForm>(Application);
+  stream.ReadComponent(form);
+  UnRegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
+  return form;
+}
+
+TComponent* BuildStored(TForm* AForm) {
+  Program.Start(AForm);
+  TqxBarManager* manager = ManagerOf(AForm);
+  manager->SetMenuAnimations(maNone);
+  SweepPump();
+  return manager;
+}
+
+// Where the user aims, taken as the step runs: an earlier step may have moved or freed the bar.
+// Nothing is aimed at (and the step does nothing) when the bar or its link is gone.
+std::optional<POINT> MarkOf(const String& ABar) {
+  TqxBar* bar = Program.Bar(ABar);
+  auto* control = bar != nullptr ? dynamic_cast<TqxBarControl*>(bar->GetControl()) : nullptr;
+  if (control == nullptr || !control->HandleAllocated()) return std::nullopt;
+  const TRect r = control->GetMarkScreenRect();
+  return POINT{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+std::optional<POINT> LinkOf(const String& ABar, int AIndex) {
+  TqxBar* bar = Program.Bar(ABar);
+  if (bar == nullptr || bar->GetItemLinks()->GetCount() <= AIndex) return std::nullopt;
+  TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(AIndex);
+  if (link->GetControl() == nullptr) return std::nullopt;
+  return Centre(link->GetControl()->GetParent(), link->GetItemRect());
+}
+
+void ClickMark() {
+  if (auto mark = MarkOf(u"Tools")) Click(*mark);
+}
+
+// The mark's popup opened by a click, then AKeys: Down opens its quick-access menu.
+TSweepStep QuickAccess(std::string AName, std::initializer_list<UINT> AKeys) {
+  std::vector<UINT> keys(AKeys);
+  return Step(std::move(AName), [keys] {
+    if (!MarkOf(u"Tools")) return;
+    ClickMark();
+    for (UINT key : keys) {
+      kx::win::InjectKey(key, true);
+      kx::win::InjectKey(key, false);
+    }
+    SweepPump();
+  });
+}
+
+TSweepScript ResetScript(TComponent* AManager) {
+  auto* form = static_cast<TForm*>(AManager->GetOwner());
+  const POINT away = ScreenPoint(form, 200, 200);
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("bar-sweep-" + std::to_string(getpid()) + ".ini")).string();
+  const String ini = UTF8ToString(file);
+  // Reset Toolbar from the quick-access menu, by its letter.
+  const auto reset = [] {
+    ClickMark();
+    Keys({VK_DOWN, 'R'});
+    SweepWait(300);
+  };
+  TSweepScript s;
+  s.push_back(SizeForm("the form sized larger by its border", form, 60, 40));
+  s.push_back(SizeForm("the form sized smaller by its border", form, -60, -40));
+  s.push_back(Step("the mouse rests on the mark", [=] {
+    if (auto mark = MarkOf(u"Tools")) MoveTo(*mark);
+    SweepWait(1000);
+    MoveTo(away);
+  }));
+  s.push_back(Step("the mark's popup closed by Esc", [] {
+    ClickMark();
+    Keys({VK_ESCAPE, VK_ESCAPE});
+  }));
+  s.push_back(Step("the mark's popup closed by a click on the mark", [] {
+    ClickMark();
+    ClickMark();
+  }));
+  s.push_back(QuickAccess("the quick-access menu: an entry unticked and ticked again",
+                          {VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE}));
+  s.push_back(Step("the program saves the layout", [=] {
+    if (TqxBarManager* manager = Program.Manager()) manager->SaveToIniFile(ini);
+  }));
+  s.push_back(QuickAccess("the quick-access menu: an entry unticked",
+                          {VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE}));
+  s.push_back(Step("the program reads the layout back", [=] {
+    if (TqxBarManager* manager = Program.Manager()) manager->LoadFromIniFile(ini);
+    SweepPump();
+  }));
+  s.push_back(Step("Reset Toolbar, the box answered Cancel", [=] {
+    AnswerWith(VK_ESCAPE);
+    reset();
+  }));
+  s.push_back(QuickAccess("the quick-access menu: an entry unticked once more",
+                          {VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE}));
+  s.push_back(Step("Reset Toolbar, the box answered OK", [=] {
+    AnswerWith(VK_RETURN);
+    reset();
+  }));
+  s.push_back(Step("Reset Toolbar while the program's timer frees the toolbar", [=] {
+    Program.OnTick = [] {
+      if (TqxBar* tools = Program.Bar(u"Tools")) tools->Free();
+      // The user then answers the box.
+      kx::win::InjectKey(VK_RETURN, true);
+      kx::win::InjectKey(VK_RETURN, false);
+    };
+    reset();
+    std::filesystem::remove(file);
+  }));
+  s.push_back(Step("time passes", [] { SweepWait(2000); }));
+  return s;
+}
+
+// --- customizing -------------------------------------------------------------------------------------
+
+// The link dragged from AFrom to ATo, where it is let go.
+void DragLink(std::optional<POINT> AFrom, std::optional<POINT> ATo) {
+  if (!AFrom || !ATo) return;
+  const POINT from = *AFrom, to = *ATo;
+  MoveTo(from);
+  // The drag's own loop reads what waits in the queue.
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  kx::win::InjectMouseMove({from.x + 6, from.y + 6});
+  kx::win::InjectMouseMove(to);
+  kx::win::InjectMouseMove({to.x + 4, to.y});
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  SweepPump();
+  SweepWait(300);
+}
+
+// A right click on the first link of "Tools", then AKeys.
+void RightClickTools(std::initializer_list<UINT> AKeys) {
+  auto at = LinkOf(u"Tools", 0);
+  if (!at) return;
+  kx::win::InjectClick(*at, VK_RBUTTON);
+  SweepPump();
+  Keys(AKeys);
+}
+
+// Esc in the customization dialog, which has the keyboard; customizing ends with it.
+void EscInDialog() {
+  SweepWait(300);
+  if (qxBarActiveCustomizationForm() != nullptr) Keys({VK_ESCAPE});
+  if (TqxBarManager* manager = Program.Manager()) manager->Customizing(false);
+  SweepPump();
+}
+
+TSweepScript CustomizingScript(TComponent* AManager) {
+  auto* form = static_cast<TForm*>(AManager->GetOwner());
+  const POINT off = ScreenPoint(form, 150, 240);
+  TSweepScript s;
+  s.push_back(Step("a right click on a toolbar, then Esc", [] { RightClickTools({VK_ESCAPE, VK_ESCAPE}); }));
+  s.push_back(Step("the toolbars popup: Other unticked", [] { RightClickTools({VK_DOWN, VK_DOWN, VK_RETURN}); }));
+  s.push_back(Step("the toolbars popup: Other ticked again", [] { RightClickTools({VK_DOWN, VK_DOWN, VK_RETURN}); }));
+  s.push_back(Step("Customize chosen from the toolbars popup", [] {
+    RightClickTools({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    SweepWait(300);
+  }));
+  s.push_back(Step("a right click on a link while customizing, then Esc", [] { RightClickTools({VK_ESCAPE}); }));
+  s.push_back(Step("a link dragged onto another toolbar", [] { DragLink(LinkOf(u"Tools", 0), LinkOf(u"Other", 0)); }));
+  s.push_back(Step("a link dragged off the bars", [=] { DragLink(LinkOf(u"Tools", 0), off); }));
+  s.push_back(Step("Esc in the dialog", [] { EscInDialog(); }));
+  s.push_back(QuickAccess("Customize chosen from the quick-access menu", {VK_DOWN, 'C'}));
+  s.push_back(Step("Esc in the dialog again", [] { EscInDialog(); }));
+  s.push_back(Step("time passes", [] { SweepWait(2000); }));
+  return s;
+}
+
+// --- docking -------------------------------------------------------------------------------------------
+
+TComponent* BuildDocking(TForm* AForm) {
+  Program.Start(AForm);
+  auto* manager = NewObject<TqxBarManager>(AForm);
+  manager->SetStyle(bmsStandard);
+  TqxBar* tools = manager->GetBars()->Add();
+  tools->SetCaption(u"Tools");
+  tools->SetDockingStyle(dsTop);
+  tools->GetItemLinks()->Add(manager->AddButton())->GetItem()->SetCaption(u"One");
+  tools->SetVisible(true);
+  TqxBar* bar = manager->GetBars()->Add();
+  bar->SetCaption(u"Float");
+  bar->GetItemLinks()->Add(manager->AddButton())->GetItem()->SetCaption(u"Go");
+  bar->GetItemLinks()->Add(manager->AddButton())->GetItem()->SetCaption(u"Stop");
+  bar->SetDockingStyle(dsNone);
+  // The form was active before the manager came: its floating bars show at once.
+  manager->SetHideFloatingBarsWhenInactive(false);
+  bar->SetFloatLeft(160);
+  bar->SetFloatTop(280);
+  bar->SetVisible(true);
+  return manager;
+}
+
+// A point of the bar's caption (of its grip, docked) where the script made it.
+POINT CaptionOf(TqxBar* ABar) {
+  auto* control = static_cast<TqxBarControl*>(ABar->GetControl());
+  const TRect r = control->GetCaptionRect();
+  return r.IsEmpty() ? Centre(control, TRect(0, 0, 6, control->GetHeight()))
+                     : Centre(control, TRect(r.Left, r.Top, r.Left + 20, r.Bottom));
+}
+
+// The bar "Float" dragged by its caption (or grip) through the points.
+void DragFloat(std::initializer_list<POINT> AOffsets, POINT ATo) {
+  TqxBar* bar = Program.Bar(u"Float");
+  if (bar == nullptr || bar->GetControl() == nullptr) return;
+  const POINT from = CaptionOf(bar);
+  MoveTo(from);
+  // The drag's own loop reads what waits in the queue.
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  for (POINT d : AOffsets) kx::win::InjectMouseMove({from.x + d.x, from.y + d.y});
+  kx::win::InjectMouseMove(ATo);
+  kx::win::InjectMouseMove({ATo.x + 2, ATo.y + 2});
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  SweepPump();
+  SweepWait(300);
+}
+
+void DoubleClickFloat() {
+  TqxBar* bar = Program.Bar(u"Float");
+  if (bar == nullptr || bar->GetControl() == nullptr) return;
+  const POINT at = CaptionOf(bar);
+  Click(at);
+  Click(at);
+  SweepWait(300);
+}
+
+TSweepScript DockingScript(TComponent* AManager) {
+  auto* form = static_cast<TForm*>(AManager->GetOwner());
+  const POINT dockSpot = ScreenPoint(form, 300, 8);
+  const POINT floatSpot = ScreenPoint(form, 200, 200);
+  TSweepScript s;
+  s.push_back(Step("the floating toolbar dragged by its caption", [=] {
+    DragFloat({{10, 5}, {20, 10}}, floatSpot);
+  }));
+  s.push_back(Step("the floating toolbar dragged onto the dock", [=] { DragFloat({{5, -20}}, dockSpot); }));
+  s.push_back(Step("the docked toolbar dragged off the dock by its grip", [=] {
+    DragFloat({{5, 10}, {10, 60}}, floatSpot);
+  }));
+  s.push_back(Step("the floating toolbar's caption double clicked", [] { DoubleClickFloat(); }));
+  s.push_back(Step("the docked toolbar's grip double clicked", [] { DoubleClickFloat(); }));
+  s.push_back(Step("time passes", [] { SweepWait(2000); }));
+  return s;
+}
+
+// --- actions ------------------------------------------------------------------------------------------
+
+struct TActions {
+  TAction* List[3];
+};
+TActions Actions;
+
+TComponent* BuildActions(TForm* AForm) {
+  Program.Start(AForm);
+  auto* list = NewObject<TActionList>(AForm);
+  auto* manager = NewObject<TqxBarManager>(AForm);
+  manager->SetStyle(bmsStandard);
+  manager->SetMenuAnimations(maNone);
+  TqxBar* menu = manager->AddToolBar(true);
+  auto* file = static_cast<TqxBarSubItem*>(manager->AddItem(TqxBarSubItem::StaticClass()));
+  file->SetCaption(u"&File");
+  menu->GetItemLinks()->Add(file);
+  TqxBar* tools = manager->GetBars()->Add();
+  tools->SetCaption(u"Tools");
+  tools->SetDockingStyle(dsTop);
+  tools->SetRow(1);
+  const char16_t* captions[] = {u"&New", u"&Open", u"&Save"};
+  for (int i = 0; i < 3; ++i) {
+    auto* action = NewObject<TAction>(AForm);
+    action->SetName(String(u"Action") + (captions[i] + 1));
+    action->SetActionList(list);
+    action->SetCaption(captions[i]);
+    action->SetShortCut(ShortCut(static_cast<WORD>("NOS"[i]), TShiftState{ssCtrl}));
+    action->SetOnExecute(TNotifyEvent([](TObject*) {}));
+    Actions.List[i] = action;
+    TqxBarItem* entry = manager->AddButton();
+    entry->SetAction(action);
+    file->GetItemLinks()->Add(entry);
+    TqxBarItem* button = manager->AddButton();
+    button->SetAction(action);
+    tools->GetItemLinks()->Add(button);
+  }
+  tools->SetVisible(true);
+  return manager;
+}
+
+TSweepScript ActionsScript(TComponent* AManager) {
+  TqxBarManager* manager = static_cast<TqxBarManager*>(AManager);
+  auto* form = static_cast<TForm*>(AManager->GetOwner());
+  const POINT file = ScreenOf(manager->GetMainMenuBar()->GetItemLinks()->LinkAt(0));
+  const POINT open = ScreenOf(manager->BarByCaption(u"Tools")->GetItemLinks()->LinkAt(1));
+  const POINT away = ScreenPoint(form, 200, 200);
+  TSweepScript s;
+  s.push_back(Step("File opened by a click, held open, closed by Esc", [=] {
+    Click(file);
+    SweepWait(600);
+    Keys({VK_ESCAPE, VK_ESCAPE});
+  }));
+  s.push_back(Step("Ctrl pressed", [=] {
+    Click(away);
+    Key(VK_CONTROL);
+  }));
+  s.push_back(Step("Ctrl+O", [] { Key('O', {VK_CONTROL}); }));
+  s.push_back(Step("a toolbar button clicked", [=] { Click(open); }));
+  s.push_back(Step("Alt, F, S", [] { Keys({VK_MENU, 'F', 'S'}); }));
+  s.push_back(Step("time passes", [] { SweepWait(2000); }));
+  return s;
+}
+
+// Another action of the same bar: the one after the raiser's.
+TNamed ActionOwners(TObject* ARaiser) {
+  TNamed named = BarOwners(ARaiser, u"Tools");
+  for (int i = 0; i < 3; ++i)
+    if (ARaiser == Actions.List[i]) named.emplace_back("another action of the bar", Actions.List[(i + 1) % 3]);
+  return named;
+}
+
+// --- a pop-up menu and its link to a control -------------------------------------------------------------
+
+struct TPopup {
+  TqxBarPopupMenu* Menu;
+  TPanel* Panel;
+};
+TPopup Popup;
+
+TComponent* BuildPopupMenu(TForm* AForm) {
+  Program.Start(AForm);
+  auto* manager = NewObject<TqxBarManager>(AForm);
+  manager->SetStyle(bmsStandard);
+  manager->SetMenuAnimations(maNone);
+  Popup.Panel = NewObject<TPanel>(AForm);
+  Popup.Panel->SetName(u"Linked");
+  Popup.Panel->SetBounds(20, 20, 200, 150);
+  Popup.Panel->SetParent(AForm);
+  Popup.Menu = NewObject<TqxBarPopupMenu>(AForm);
+  Popup.Menu->SetBarManager(manager);
+  for (const char16_t* caption : {u"&Cut", u"&Copy"}) {
+    TqxBarItem* entry = manager->AddButton();
+    entry->SetCaption(caption);
+    Popup.Menu->GetItemLinks()->Add(entry);
+  }
+  auto* more = static_cast<TqxBarSubItem*>(manager->AddItem(TqxBarSubItem::StaticClass()));
+  more->SetCaption(u"&More");
+  Popup.Menu->GetItemLinks()->Add(more);
+  more->GetItemLinks()->Add(manager->AddButton())->GetItem()->SetCaption(u"&Inner");
+  TqxBarPopupMenuLink* link = manager->GetPopupMenuLinks()->Add();
+  link->SetControl(Popup.Panel);
+  link->SetPopupMenu(Popup.Menu);
+  return Popup.Menu;
+}
+
+TSweepScript PopupMenuScript(TComponent*) {
+  const POINT at = ScreenPoint(Popup.Panel, 40, 40);
+  const POINT outside = ScreenPoint(Popup.Panel, 300, 200);
+  TSweepScript s;
+  s.push_back(Step("a right click on the linked control, then Esc", [=] {
+    kx::win::InjectClick(at, VK_RBUTTON);
+    kx::win::InjectKey(VK_ESCAPE, true);
+    kx::win::InjectKey(VK_ESCAPE, false);
+    SweepPump();
+  }));
+  s.push_back(Step("a right click, the first entry chosen by Enter", [=] {
+    kx::win::InjectClick(at, VK_RBUTTON);
+    for (UINT key : {VK_DOWN, VK_RETURN}) {
+      kx::win::InjectKey(key, true);
+      kx::win::InjectKey(key, false);
+    }
+    SweepPump();
+  }));
+  s.push_back(Step("a right click, the nested entry chosen by its letters", [=] {
+    kx::win::InjectClick(at, VK_RBUTTON);
+    for (UINT key : {'M', 'I'}) {
+      kx::win::InjectKey(key, true);
+      kx::win::InjectKey(key, false);
+    }
+    SweepPump();
+  }));
+  s.push_back(Step("a right click, then a click outside", [=] {
+    kx::win::InjectClick(at, VK_RBUTTON);
+    kx::win::InjectClick(outside);
+    SweepPump();
+  }));
+  s.push_back(Step("the program pops the menu up; the user holds it open, then Esc", [] {
+    AnswerWith(VK_ESCAPE);
+    detail::component_watch menu(Popup.Menu);
+    if (menu.alive()) Popup.Menu->Popup(300, 300);
+    SweepPump();
+  }));
+  s.push_back(Step("time passes", [] { SweepWait(2000); }));
+  return s;
+}
+
+} // namespace customizing_sweep
+
+TEST_F(BarCustomizingSweepTest, ToolbarReset) {
+  using namespace customizing_sweep;
+  // The confirmation box waits for the user, and the program's timers tick meanwhile.
+  detail::message_boxes_shown() = true;
+  TSweepFixture fixture = Fixture("toolbar reset", BuildStored, ResetScript, u"Tools");
+  fixture.MakeForm = StoredForm;
+  fixture.Boxes = {u"reset the changes made to the 'Tools' toolbar"};
+  // Recorded only: handlers of the manager raised while the mark's popup is filled (OnBarAdd of its
+  // internal bar, OnItemLinkAdd of its entries) that free the form or the manager are still sites.
+  kx::testing::RecordSweep(fixture);
+}
+
+TEST_F(BarCustomizingSweepTest, Customizing) {
+  using namespace customizing_sweep;
+  TSweepFixture fixture = Fixture("customizing", BuildStored, CustomizingScript, u"Tools");
+  fixture.MakeForm = StoredForm;
+  // Recorded only: OnItemLinkAdd raised while the toolbars and customizing popups are filled that
+  // frees the form or the manager is still a site.
+  kx::testing::RecordSweep(fixture);
+}
+
+TEST_F(BarCustomizingSweepTest, Docking) {
+  using namespace customizing_sweep;
+  // Recorded only until its full play under the sanitizer has run through: the docking sites it found
+  // (OnDocking during the drag and the double click) are mended.
+  kx::testing::RecordSweep(Fixture("docking", BuildDocking, DockingScript, u"Float"));
+}
+
+TEST_F(BarCustomizingSweepTest, Actions) {
+  using namespace customizing_sweep;
+  TSweepFixture fixture = Fixture("actions", BuildActions, ActionsScript, u"Tools");
+  fixture.Owners = ActionOwners;
+  // Recorded only: an action list's OnUpdate that frees the form from the form's idle update is
+  // still a site of the framework's action walk.
+  kx::testing::RecordSweep(fixture);
+}
+
+TEST_F(BarCustomizingSweepTest, PopupMenu) {
+  using namespace customizing_sweep;
+  // Recorded only: the linked control's handlers that free the manager during the context request
+  // are still sites.
+  kx::testing::RecordSweep(Fixture("popup menu", BuildPopupMenu, PopupMenuScript, u""));
+}
+
+} // namespace
