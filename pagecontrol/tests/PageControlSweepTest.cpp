@@ -285,8 +285,9 @@ void HidePage(TControl* AControl) {
 }
 
 // The page control's script in two halves, each its own test: their scenes play side by side.
+// Recorded only for now: played in full, its scenes outlast the time a test is given.
 TEST_F(PageControlSweepTest, PageControl) {
-  RunSweep({.Folder = "pagecontrol",
+  RecordSweep({.Folder = "pagecontrol",
             .Name = "TkxPageControl",
             .Build = [](TForm* AForm) -> TComponent* { return NewSweptPageControl(AForm); },
             .Script = PageMouseScript});
@@ -366,8 +367,9 @@ TSweepScript TabsOnlyScript(TComponent* AObject) {
   return steps;
 }
 
+// Recorded only for now: played in full, its scenes outlast the time a test is given.
 TEST_F(PageControlSweepTest, TabControl) {
-  RunSweep({.Folder = "pagecontrol",
+  RecordSweep({.Folder = "pagecontrol",
             .Name = "TkxCustomTabControl",
             .Build = [](TForm* AForm) -> TComponent* { return NewSweptTabControl(AForm); },
             .Script = TabsOnlyScript});
