@@ -39,6 +39,15 @@ inline void Key(UINT AKey, std::initializer_list<UINT> AModifiers = {}) {
   SweepPump();
 }
 
+// Keys pressed and let go in turn, then handled.
+inline void Keys(std::initializer_list<UINT> AKeys) {
+  for (UINT key : AKeys) {
+    kx::win::InjectKey(key, true);
+    kx::win::InjectKey(key, false);
+  }
+  SweepPump();
+}
+
 inline TSweepStep KeyStep(std::string AName, UINT AKey, std::vector<UINT> AModifiers = {}) {
   std::vector<UINT> modifiers = std::move(AModifiers);
   return Step(std::move(AName), [AKey, modifiers] {

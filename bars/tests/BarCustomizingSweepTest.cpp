@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "BarSweepSupport.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
@@ -52,36 +53,15 @@ using kx::testing::TSweepScript;
 using kx::testing::TSweepStep;
 using kx::testing::sweep::Click;
 using kx::testing::sweep::Key;
+using kx::testing::sweep::Keys;
+using bar_sweep_support::ManagerOf;
+using bar_sweep_support::ScreenOf;
+using bar_sweep_support::ScreenCentre;
 using kx::testing::sweep::MoveTo;
 using kx::testing::sweep::ScreenPoint;
 using kx::testing::sweep::SizeForm;
 using kx::testing::sweep::Step;
 using TNamed = std::vector<std::pair<std::string, TObject*>>;
-
-void Keys(std::initializer_list<UINT> AKeys) {
-  for (UINT key : AKeys) {
-    kx::win::InjectKey(key, true);
-    kx::win::InjectKey(key, false);
-  }
-  SweepPump();
-}
-
-POINT Centre(TControl* AControl, const TRect& AClientRect) {
-  const TPoint p = AControl->ClientToScreen(AClientRect.CenterPoint());
-  return POINT{p.X, p.Y};
-}
-
-POINT ScreenOf(TqxBarItemLink* ALink) {
-  if (ALink == nullptr || ALink->GetControl() == nullptr) {
-    ADD_FAILURE() << "a link is not shown";
-    return POINT{0, 0};
-  }
-  return Centre(ALink->GetControl()->GetParent(), ALink->GetItemRect());
-}
-
-TqxBarManager* ManagerOf(TComponent* AForm) {
-  return AForm != nullptr ? dynamic_cast<TqxBarManager*>(qxBarManagerOfOwner(AForm)) : nullptr;
-}
 
 // The program's side of a scene: its form, and what its own timer does at its next tick.
 struct TProgram {
@@ -209,7 +189,7 @@ std::optional<POINT> LinkOf(const String& ABar, int AIndex) {
   if (bar == nullptr || bar->GetItemLinks()->GetCount() <= AIndex) return std::nullopt;
   TqxBarItemLink* link = bar->GetItemLinks()->LinkAt(AIndex);
   if (link->GetControl() == nullptr) return std::nullopt;
-  return Centre(link->GetControl()->GetParent(), link->GetItemRect());
+  return ScreenCentre(link->GetControl()->GetParent(), link->GetItemRect());
 }
 
 void ClickMark() {
@@ -376,8 +356,8 @@ TComponent* BuildDocking(TForm* AForm) {
 POINT CaptionOf(TqxBar* ABar) {
   auto* control = static_cast<TqxBarControl*>(ABar->GetControl());
   const TRect r = control->GetCaptionRect();
-  return r.IsEmpty() ? Centre(control, TRect(0, 0, 6, control->GetHeight()))
-                     : Centre(control, TRect(r.Left, r.Top, r.Left + 20, r.Bottom));
+  return r.IsEmpty() ? ScreenCentre(control, TRect(0, 0, 6, control->GetHeight()))
+                     : ScreenCentre(control, TRect(r.Left, r.Top, r.Left + 20, r.Bottom));
 }
 
 // The bar "Float" dragged by its caption (or grip) through the points.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "BarSweepSupport.h"
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
@@ -39,30 +40,16 @@ using kx::testing::SweepWait;
 using kx::testing::TSweepScript;
 using kx::testing::sweep::Click;
 using kx::testing::sweep::Key;
+using kx::testing::sweep::Keys;
+using bar_sweep_support::ManagerOf;
+using bar_sweep_support::ScreenCentre;
+using bar_sweep_support::ScreenOf;
 using kx::testing::sweep::MoveTo;
 using kx::testing::sweep::ScreenPoint;
 using kx::testing::sweep::SizeForm;
 using kx::testing::sweep::Step;
 using TNamed = std::vector<std::pair<std::string, TObject*>>;
 
-POINT ScreenOf(TqxBarItemLink* ALink) {
-  if (ALink->GetControl() == nullptr) {
-    ADD_FAILURE() << StringToUTF8(ALink->GetCaption()) << " is not shown";
-    return POINT{0, 0};
-  }
-  const TPoint p = ALink->GetControl()->GetParent()->ClientToScreen(ALink->GetItemRect().CenterPoint());
-  return POINT{p.X, p.Y};
-}
-
-void Keys(std::initializer_list<UINT> AKeys) {
-  for (UINT key : AKeys) {
-    kx::win::InjectKey(key, true);
-    kx::win::InjectKey(key, false);
-  }
-  SweepPump();
-}
-
-TqxBarManager* ManagerOf(TForm* AForm) { return dynamic_cast<TqxBarManager*>(qxBarManagerOfOwner(AForm)); }
 
 // What a handler may free besides the raiser and its holders: the manager, and for an item its
 // first link and the bar that link stands on.
@@ -414,11 +401,6 @@ void ClickItem(const String& AName, int ATimes = 1) {
   if (item == nullptr || item->GetLinkCount() == 0 || item->GetLink(0)->GetControl() == nullptr) return;
   const POINT at = ScreenOf(item->GetLink(0));
   for (int i = 0; i < ATimes; ++i) Click(at);
-}
-
-POINT ScreenCentre(TControl* AControl, const TRect& AClientRect) {
-  const TPoint p = AControl->ClientToScreen(AClientRect.CenterPoint());
-  return POINT{p.X, p.Y};
 }
 
 // A point AFromRight pixels inside the right edge of the link's item.

@@ -14,6 +14,9 @@
 #include "skins/qxSkinsForm.h"
 #include "skins/qxSkinsFormController.h"
 #include "skins/qxSkinsLookAndFeelPainter.h"
+#include "platform/display/headless.h"
+#include "platform/win/clock.h"
+#include "skins/tests/SkinFormTestSkin.h"
 #include "skins/tests/SkinPainterTestSkin.h"
 #include "skins/tests/SkinsTestSupport.h"
 
@@ -36,6 +39,15 @@ protected:
                                                                       GetModuleHandleW(nullptr)));
   }
   void TearDown() override { Units.reset(); }
+  // The engine over the frame tests' skin and its painter, on a headless screen under the manual clock.
+  void SetUpFrameSkin() {
+    kx::win::UseManualClock();
+    kx::display::UseHeadlessDisplay(1920, 1080);
+    SkinEngineTest::SetUp();
+    skin_form_test::register_frame_skin();
+    PaintersManager()->Register(
+        NewPainter<TqxSkinLookAndFeelPainter>(String(skin_form_test::kFrameSkin), GetModuleHandleW(nullptr)));
+  }
   static TqxSkinSkinnedControlsControllers* Attached() { return qxSkinnedControlsControllers(); }
   static TqxSkinWinController* ControllerOf(TWinControl* AControl) {
     return Attached()->GetControllerByControl(AControl);

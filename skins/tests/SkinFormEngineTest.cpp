@@ -16,12 +16,7 @@ namespace {
 class SkinFormEngineTest : public SkinEngineTest {
 protected:
   void SetUp() override {
-    kx::win::UseManualClock();
-    kx::display::UseHeadlessDisplay(1920, 1080);
-    SkinEngineTest::SetUp();
-    skin_form_test::register_frame_skin();
-    PaintersManager()->Register(
-        NewPainter<TqxSkinLookAndFeelPainter>(String(skin_form_test::kFrameSkin), GetModuleHandleW(nullptr)));
+    SetUpFrameSkin();
   }
   void TearDown() override {
     SkinEngineTest::TearDown();

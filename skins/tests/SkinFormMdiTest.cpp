@@ -38,12 +38,7 @@ KX_CLASS_INFO(TSkinnedMdiDocument) {}
 class SkinFormMdiTest : public SkinEngineTest {
 protected:
   void SetUp() override {
-    kx::win::UseManualClock();
-    kx::display::UseHeadlessDisplay(1920, 1080);
-    SkinEngineTest::SetUp();
-    skin_form_test::register_frame_skin();
-    PaintersManager()->Register(
-        NewPainter<TqxSkinLookAndFeelPainter>(String(skin_form_test::kFrameSkin), GetModuleHandleW(nullptr)));
+    SetUpFrameSkin();
     Skin = NewController(skin_form_test::kFrameSkin);
     Application->CreateForm(Frame);
     Frame->Show();

@@ -122,12 +122,7 @@ private:
 class SkinnedFormTest : public skin_engine_test::SkinEngineTest {
 protected:
   void SetUp() override {
-    kx::win::UseManualClock();
-    kx::display::UseHeadlessDisplay(1920, 1080);
-    SkinEngineTest::SetUp();
-    skin_form_test::register_frame_skin();
-    PaintersManager()->Register(
-        NewPainter<TqxSkinLookAndFeelPainter>(String(skin_form_test::kFrameSkin), GetModuleHandleW(nullptr)));
+    SetUpFrameSkin();
     Skin = NewController(skin_form_test::kFrameSkin);
     TLoggedForm::ExtraStyle = 0;
     kx::win::InjectMouseMove(POINT{1900, 1070});
