@@ -60,7 +60,7 @@ class TCountingGoMenu : public TkxPCCustomInternalPopupMenu {
 };
 KX_CLASS_INFO(TCountingGoMenu) {}
 
-class TabControllerTest : public pc_test::PageControlUnitsTest {
+class TabControllerTest : public pc_test::FixedRowsTest {
 protected:
   // A shown page control of the given width with one page per caption, the first active.
   TkxPageControl* Shown(int ACount, int AWidth = 300) {
@@ -961,25 +961,9 @@ TEST_F(TabControllerTest, HintsShowAtTheCursorAndBelowIt) {
   check("tab hints off", cases[0].Where(info), u"");
 }
 
-// Tabs laid out in rows of the control's whole size, with the test painter's fixed heights and
-// header buttons 15 long, under a style id of their own.
-class TFixedRowsPainter : public pc_test::TLayoutPainter {
-  KX_CLASS(TFixedRowsPainter, pc_test::TLayoutPainter)
-  using pc_test::TLayoutPainter::TLayoutPainter;
-  static TkxPCStyleID GetStyleID() { return 98; }
-  static String GetStyleName() { return u"FixedRows"; }
-  static bool HasLookAndFeel(TkxLookAndFeel*) { return false; }
-  static bool IsDefault(TkxLookAndFeel*) { return false; }
-};
-KX_CLASS_INFO(TFixedRowsPainter) {}
-
 // Six tabs of 60 in a row of 250 with its arrows: the key to the last tab scrolls the row to it, and
 // the row takes back the tabs that fit before it; selecting a tab before the row brings it back.
 TEST_F(TabControllerTest, AScrolledRowScrollsBackAtItsEnd) {
-  struct registration {
-    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
-    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
-  } registered;
   for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
     SCOPED_TRACE(position);
     const bool reversed = position == tpLeft || position == tpRight;
@@ -989,7 +973,7 @@ TEST_F(TabControllerTest, AScrolledRowScrollsBackAtItsEnd) {
     control->GetProperties()->SetTabPosition(position);
     control->GetProperties()->SetTabWidth(60);
     Pump();
-    ASSERT_NE(dynamic_cast<TFixedRowsPainter*>(control->GetPainter()), nullptr);
+    ASSERT_NE(dynamic_cast<pc_test::TFixedRowsPainter*>(control->GetPainter()), nullptr);
     TkxCustomTabControlViewInfo* info = Info(control);
     EXPECT_EQ(info->FFirstTabVisibleIndex, 0);
     EXPECT_EQ(info->FLastTabVisibleIndex, 3) << "the arrows take 30: 220 show three tabs and a part";
@@ -1027,10 +1011,6 @@ TEST_F(TabControllerTest, AScrolledRowScrollsBackAtItsEnd) {
 // The header buttons at the rows' end, or turned round at their start, and the rows giving way to
 // them.
 TEST_F(TabControllerTest, TheNavigatorPositionOrdersTheHeaderButtons) {
-  struct registration {
-    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
-    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
-  } registered;
   struct Case {
     TkxTabPosition Position;
     TkxPCNavigatorPosition NavigatorPosition;
@@ -1084,10 +1064,6 @@ TEST_F(TabControllerTest, TheNavigatorPositionOrdersTheHeaderButtons) {
 // with spacing 2 want 304, and 15 more for the go-to button that always shows; a control too
 // short for any tab lays out empty rows.
 TEST_F(TabControllerTest, TheRowsOfNoTabsOfATooShortControlAndTheOptimalSize) {
-  struct registration {
-    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
-    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
-  } registered;
   for (TkxTabPosition position : {tpTop, tpBottom, tpLeft, tpRight}) {
     SCOPED_TRACE(position);
     const bool horizontal = position == tpTop || position == tpBottom;
@@ -1096,7 +1072,7 @@ TEST_F(TabControllerTest, TheRowsOfNoTabsOfATooShortControlAndTheOptimalSize) {
       control->SetBounds(10, 10, horizontal ? AAlong : 100, horizontal ? 100 : AAlong);
       TkxCustomTabControlProperties* properties = control->GetProperties();
       properties->SetStyle(98);
-      static_cast<TFixedRowsPainter*>(control->GetPainter())->Spacing = {2, 0};
+      static_cast<pc_test::TFixedRowsPainter*>(control->GetPainter())->Spacing = {2, 0};
       properties->SetTabPosition(position);
       properties->SetTabWidth(100);
       Pump();
@@ -1145,10 +1121,6 @@ TEST_F(TabControllerTest, TheRowsOfNoTabsOfATooShortControlAndTheOptimalSize) {
 // in proportion to their widths, huge ones without overflowing, and no arrows show; along X for top
 // and bottom tabs, up from the bottom for left and right ones, at the edge on the tabs' side.
 TEST_F(TabControllerTest, ASqueezedRowIsFilledExactlyWithoutArrows) {
-  struct registration {
-    registration() { kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
-    ~registration() { kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>()); }
-  } registered;
   struct Case {
     const char* Name;
     std::vector<int> Widths;
@@ -1168,7 +1140,7 @@ TEST_F(TabControllerTest, ASqueezedRowIsFilledExactlyWithoutArrows) {
       control->SetBounds(10, 10, reversed ? 100 : 250, reversed ? 250 : 100);
       TkxCustomTabControlProperties* properties = control->GetProperties();
       properties->SetStyle(98);
-      auto* painter = static_cast<TFixedRowsPainter*>(control->GetPainter());
+      auto* painter = static_cast<pc_test::TFixedRowsPainter*>(control->GetPainter());
       painter->Widths = c.Widths;
       painter->Spacing = {c.Spacing, 0};
       properties->SetTabsScroll(false);
@@ -1201,7 +1173,7 @@ TEST_F(TabControllerTest, ASqueezedRowIsFilledExactlyWithoutArrows) {
   TkxPageControl* control = Shown(3);
   control->SetBounds(10, 10, 250, 100);
   control->GetProperties()->SetStyle(98);
-  auto* painter = static_cast<TFixedRowsPainter*>(control->GetPainter());
+  auto* painter = static_cast<pc_test::TFixedRowsPainter*>(control->GetPainter());
   painter->Widths = {0, 0, 0};
   painter->Spacing = {130, 0};
   control->GetProperties()->SetTabsScroll(false);

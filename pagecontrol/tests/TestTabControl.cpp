@@ -1,6 +1,7 @@
 #include "pagecontrol/tests/TestTabControl.h"
 
 #include "foundation/kxGraphics.h"
+#include "pagecontrol/kxPCPaintersFactory.h"
 #include "platform/framework/TypInfo.h"
 
 namespace pc_test {
@@ -9,6 +10,7 @@ KX_CLASS_INFO(TTestTabControl) {}
 KX_CLASS_INFO(TTestPainter) {}
 KX_CLASS_INFO(TTestTabButtonViewInfo) {}
 KX_CLASS_INFO(TLayoutPainter) {}
+KX_CLASS_INFO(TFixedRowsPainter) {}
 
 TTestTabControl::TTestTabControl()
     : TComponent(nullptr), FProperties(NewObject<TkxCustomTabControlProperties>(this)),
@@ -175,6 +177,23 @@ void TLayoutPainter::CalculateTabsPosition(TkxPCTabsPosition& ATabsPosition) {
 }
 
 // --- the fixture -----------------------------------------------------------------------------------
+
+void FixedRowsTest::SetUp() {
+  PageControlUnitsTest::SetUp();
+  kxPCRegisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>());
+}
+
+void FixedRowsTest::TearDown() {
+  kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TFixedRowsPainter>());
+  PageControlUnitsTest::TearDown();
+}
+
+TFixedRowsPainter* FixedRowsTest::UseFixedRows(TkxCustomTabControl* AControl) {
+  AControl->GetProperties()->SetStyle(TFixedRowsPainter::GetStyleID());
+  auto* painter = dynamic_cast<TFixedRowsPainter*>(AControl->GetPainter());
+  EXPECT_NE(painter, nullptr);
+  return painter;
+}
 
 void TabControlTest::SetUp() {
   FFoundation = std::make_unique<TqxUnitsScope>(qxFoundationUnits());

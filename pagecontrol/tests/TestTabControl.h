@@ -2,7 +2,8 @@
 // A tab control as its parts see it, without a window: properties, a view info whose layout the
 // test writes by hand or lets calculate, a painter, a canvas on a bitmap and a log of what it is
 // asked to lay out and redraw; a painter with fixed sizes that draws each stage in its own colour;
-// and one that lays out with tab widths, spacing and a header strip the test chooses.
+// one that lays out with tab widths, spacing and a header strip the test chooses; and that one as a
+// style of its own for real controls.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "foundation/tests/GraphicsTestSupport.h"
 #include "pagecontrol/kxPCCustomPainter.h"
 #include "pagecontrol/kxPCImageList.h"
+#include "pagecontrol/tests/PageControlTestSupport.h"
 
 namespace pc_test {
 
@@ -145,6 +147,26 @@ class TLayoutPainter : public TTestPainter {
   int MinWidth = 10;
   bool BoundWithClient = true;
   bool Native = false;
+};
+
+// Tabs laid out in rows of the control's whole size, with the test painter's fixed heights and
+// header buttons 15 long, under a style id of their own.
+class TFixedRowsPainter : public TLayoutPainter {
+  KX_CLASS(TFixedRowsPainter, TLayoutPainter)
+  using TLayoutPainter::TLayoutPainter;
+  static TkxPCStyleID GetStyleID() { return 98; }
+  static String GetStyleName() { return u"FixedRows"; }
+  static bool HasLookAndFeel(TkxLookAndFeel*) { return false; }
+  static bool IsDefault(TkxLookAndFeel*) { return false; }
+};
+
+// Real controls, with TFixedRowsPainter registered as a style while the test runs.
+class FixedRowsTest : public PageControlUnitsTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The control in the fixed rows style, and its painter.
+  static TFixedRowsPainter* UseFixedRows(TkxCustomTabControl* AControl);
 };
 
 // A button of the application's on a tab.
