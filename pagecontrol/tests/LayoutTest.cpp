@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/tests/TestTabControl.h"
 
 namespace pc_test {
@@ -10,45 +11,51 @@ const TkxTabPosition kPositions[] = {tpTop, tpBottom, tpLeft, tpRight};
 
 bool horizontal(TkxTabPosition APosition) { return APosition == tpTop || APosition == tpBottom; }
 
-// A control 250 along its rows and 100 across them, with tabs as long as the widths.
-class LayoutTest : public TabControlTest {
+// A shown tab control 250 along its rows and 100 across them, in the fixed rows style, with tabs as
+// long as the widths.
+class LayoutTest : public FixedRowsTest {
 protected:
-  TLayoutPainter* Lay(TkxTabPosition APosition, std::vector<int> AWidths, int AAlong = 250,
-                      int AAcross = 100) {
-    Control->AutoLayout = false;
+  TFixedRowsPainter* Lay(TkxTabPosition APosition, std::vector<int> AWidths, int AAlong = 250,
+                         int AAcross = 100) {
+    TForm* form = NewForm();
+    Control = NewObject<TkxCustomTabControl>(form);
+    Control->SetBounds(10, 10, horizontal(APosition) ? AAlong : AAcross, horizontal(APosition) ? AAcross : AAlong);
+    Control->SetParent(form);
+    Painter = UseFixedRows(Control);
+    Painter->Widths = AWidths;
     TkxCustomTabControlProperties* properties = Control->GetProperties();
-    properties->GetTabs()->Clear();
+    properties->SetTabPosition(APosition);
     for (std::size_t i = 0; i < AWidths.size(); ++i)
       properties->GetTabs()->Add(String(1, char16_t(u'A' + i)));
-    properties->SetTabIndex(AWidths.empty() ? -1 : 0);
-    properties->SetTabPosition(APosition);
-    Control->Bounds = horizontal(APosition) ? TRect(0, 0, AAlong, AAcross) : TRect(0, 0, AAcross, AAlong);
-    Painter = Control->Layout<TLayoutPainter>();
-    Painter->Widths = std::move(AWidths);
-    Control->AutoLayout = true;
+    form->Show();
+    Pump();
     return Painter;
   }
-  TkxCustomTabControlViewInfo* ViewInfo() { return Control->FViewInfo; }
-  void Calculate() { ViewInfo()->Calculate(); }
+  TkxCustomTabControlViewInfo* ViewInfo() { return Control->GetViewInfo(); }
+  TkxTabViewInfo* Tab(int i) { return ViewInfo()->Tab(i); }
+  // The painter's sizes changed: the control lays out again.
+  void Relayout() {
+    Control->RequestLayout();
+    Pump();
+  }
   // Where tab i starts along its row and how long it is there.
   int Along(int i) {
-    const TRect r = Control->Tab(i)->GetNormalRect();
+    const TRect r = Tab(i)->GetNormalRect();
     return horizontal(Control->GetProperties()->GetTabPosition()) ? r.Left : r.Top;
   }
   int Across(int i) {
-    const TRect r = Control->Tab(i)->GetNormalRect();
+    const TRect r = Tab(i)->GetNormalRect();
     return horizontal(Control->GetProperties()->GetTabPosition()) ? r.Top : r.Left;
   }
   std::vector<int> Widths() {
     std::vector<int> result;
-    for (int i = 0; i < ViewInfo()->GetTabsViewInfo()->ViewInfoCount(); ++i)
-      result.push_back(Control->Tab(i)->FNormalWidth);
+    for (int i = 0; i < ViewInfo()->GetTabsViewInfo()->ViewInfoCount(); ++i) result.push_back(Tab(i)->FNormalWidth);
     return result;
   }
   std::vector<int> Rows(bool AVisible = false) {
     std::vector<int> result;
     for (int i = 0; i < ViewInfo()->GetTabsViewInfo()->ViewInfoCount(); ++i)
-      result.push_back(AVisible ? Control->Tab(i)->FVisibleRow : Control->Tab(i)->FRow);
+      result.push_back(AVisible ? Tab(i)->FVisibleRow : Tab(i)->FRow);
     return result;
   }
   std::vector<TkxPCNavigatorButton> Navigator() {
@@ -58,7 +65,8 @@ protected:
         result.push_back(button->FButtonType);
     return result;
   }
-  TLayoutPainter* Painter = nullptr;
+  TkxCustomTabControl* Control = nullptr;
+  TFixedRowsPainter* Painter = nullptr;
 };
 
 TEST_F(LayoutTest, AHiddenSelectedTabLeavesTheMainPlaceOrMovesItToTheLastRealTab) {
@@ -80,17 +88,16 @@ TEST_F(LayoutTest, AHiddenSelectedTabLeavesTheMainPlaceOrMovesItToTheLastRealTab
   EXPECT_EQ(ViewInfo()->GetMainTabVisibleIndex(), 2);
   properties->GetTabs()->GetTabs(2)->SetVisible(false);
   EXPECT_EQ(ViewInfo()->GetMainTabVisibleIndex(), 1);
-  EXPECT_TRUE(Control->Tab(2)->FTab->IsNewTabButton());
+  EXPECT_TRUE(Tab(2)->FTab->IsNewTabButton());
 }
 
 // --- several rows ------------------------------------------------------------------------------------
 
 class RowsTest : public LayoutTest {
 protected:
-  TLayoutPainter* LayRows(TkxTabPosition APosition, std::vector<int> AWidths, int AAlong = 120) {
+  TFixedRowsPainter* LayRows(TkxTabPosition APosition, std::vector<int> AWidths, int AAlong = 120) {
     Lay(APosition, std::move(AWidths), AAlong);
     Control->GetProperties()->SetMultiLine(true);
-    Calculate();
     return Painter;
   }
 };
@@ -139,9 +146,9 @@ TEST_F(RowsTest, AnOversizedTabTakesARowOfItsOwnExactlyAsWide) {
   EXPECT_EQ(Widths(), (std::vector<int>{60, 60, 120, 120, 120}));
   // A tab that may not be as narrow as the row keeps its width.
   Painter->MinWidth = 200;
-  Calculate();
+  Relayout();
   EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 1, 2, 3}));
-  EXPECT_EQ(Control->Tab(3)->FNormalWidth, 130);
+  EXPECT_EQ(Tab(3)->FNormalWidth, 130);
   // Tabs of 30,000 each take their own rows.
   LayRows(tpLeft, {30000, 30000, 30000});
   EXPECT_EQ(Rows(), (std::vector<int>{0, 1, 2}));
@@ -187,7 +194,7 @@ TEST_F(RowsTest, TheMainTabsRowGoesNextToThePage) {
   EXPECT_EQ((std::vector<int>{Across(0), Across(2), Across(4)}), (std::vector<int>{0, 20, 80}));
   EXPECT_EQ(ViewInfo()->FExtendedTopOrLeftTabsRect, TRect(0, 0, 120, 40));
   EXPECT_EQ(ViewInfo()->FExtendedBottomOrRightTabsRect, TRect(0, 80, 120, 100));
-  EXPECT_EQ(Control->Tab(4)->GetPaintingPosition(), tpBottom);
+  EXPECT_EQ(Tab(4)->GetPaintingPosition(), tpBottom);
   EXPECT_EQ(Painter->GetFrameRect(), TRect(0, 40, 120, 80));
 }
 
