@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "pagecontrol/kxPCViewInfo.h"
 #include "pagecontrol/tests/TestTabControl.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -22,19 +23,38 @@ class TChangeLog : public TObject {
 };
 KX_CLASS_INFO(TChangeLog) {}
 
+// The library's tab control, whose loading a test ends as the loader does.
+class TLoadingTabControl : public TkxCustomTabControl {
+  KX_CLASS(TLoadingTabControl, TkxCustomTabControl)
+  using TkxCustomTabControl::Loaded;
+  using TkxCustomTabControl::TkxCustomTabControl;
+};
+KX_CLASS_INFO(TLoadingTabControl) {}
+
 const std::string kLayout = ":" + std::to_string(tcLayout);
 
-class TabsTest : public TabControlTest {
+// A shown tab control 300 by 100 in the fixed rows style, and the log of its tabs' changes.
+class TabsTest : public FixedRowsTest {
 protected:
   void SetUp() override {
-    TabControlTest::SetUp();
+    FixedRowsTest::SetUp();
+    TForm* form = NewForm();
+    Control = NewObject<TLoadingTabControl>(form);
+    Control->SetBounds(10, 10, 300, 100);
+    Control->SetParent(form);
+    Painter = UseFixedRows(Control);
+    form->Show();
+    Pump();
     Tabs = Control->GetProperties()->GetTabs();
     Log = NewObject<TChangeLog>(Tabs);
   }
   void TearDown() override {
-    TabControlTest::TearDown();
+    FixedRowsTest::TearDown();
     Log->Free();
   }
+  TkxCustomTabControlViewInfo* ViewInfo() { return Control->GetViewInfo(); }
+  TLoadingTabControl* Control = nullptr;
+  TFixedRowsPainter* Painter = nullptr;
   void AddTabs(std::initializer_list<const char16_t*> ACaptions) {
     for (const char16_t* caption : ACaptions) Tabs->Add(caption);
     Log->Entries.clear();
@@ -125,27 +145,31 @@ TEST_F(TabsTest, TheNewTabButtonIsLaidOutLikeATabButIsNotInTheList) {
   EXPECT_EQ(Log->Entries, (std::vector<std::string>{":11", ":7"}));
 
   // The layout shows it last.
-  Control->Layout<TTestPainter>();
   EXPECT_EQ(Tabs->GetVisibleTabsCount(), 3);
   EXPECT_EQ(Tabs->GetTabsByVisibleIndex(2), button);
-  EXPECT_TRUE(Control->Tab(2)->InheritsFrom(TkxPCNewButtonViewInfo::StaticClass()));
+  EXPECT_TRUE(ViewInfo()->Tab(2)->InheritsFrom(TkxPCNewButtonViewInfo::StaticClass()));
   EXPECT_EQ(button->GetVisibleIndex(), 2);
-  EXPECT_EQ(Control->FViewInfo->GetTabsViewInfo()->LastRealTabVisibleIndex(), 1);
+  EXPECT_EQ(ViewInfo()->GetTabsViewInfo()->LastRealTabVisibleIndex(), 1);
   // Not at design time.
   Control->SetDesigning(true);
-  Control->Layout<TTestPainter>();
+  properties->SetNewButtonMode(nbmNone);
+  properties->SetNewButtonMode(nbmTab);
   EXPECT_EQ(Tabs->GetVisibleTabsCount(), 2);
   Control->SetDesigning(false);
 }
 
+// Tabs of 40 two apart; the second hidden.
 TEST_F(TabsTest, WhatTheLayoutShowsOfATab) {
+  Control->IncludeState(csLoading);
   AddTabs({u"A", u"B", u"C"});
   Tabs->GetTabs(1)->SetVisible(false);
   EXPECT_EQ(Tabs->GetVisibleTabsCount(), 0) << "no layout yet";
   EXPECT_EQ(Tabs->GetTabs(0)->GetVisibleIndex(), -1);
-  Control->Layout<TTestPainter>();
-  Control->PlaceTabsInRow(40, 2);
-  Control->FViewInfo->FHotTrackTabVisibleIndex = 1;
+  Painter->Spacing = {2, 0};
+  Control->GetProperties()->SetHotTrack(true);
+  Control->ExcludeState(csLoading);
+  Control->Loaded();
+  Pump();
   TkxTab* c = Tabs->GetTabs(2);
   EXPECT_EQ(Tabs->GetVisibleTabsCount(), 2);
   EXPECT_EQ(Tabs->GetTabsByVisibleIndex(1), c);
@@ -154,24 +178,42 @@ TEST_F(TabsTest, WhatTheLayoutShowsOfATab) {
   EXPECT_EQ(Tabs->GetTabs(1)->GetVisibleIndex(), -1);
   EXPECT_EQ(c->GetFullRect(), TRect(42, 0, 82, 20));
   EXPECT_EQ(c->GetVisibleRect(), TRect(42, 0, 82, 20));
-  EXPECT_TRUE(c->GetHotTrack());
+  EXPECT_FALSE(c->GetHotTrack());
+  kx::win::InjectMouseMove(POINT(Control->ClientToScreen(TPoint(60, 10))));
+  Pump();
+  EXPECT_TRUE(c->GetHotTrack()) << "under the mouse";
   EXPECT_TRUE(c->GetRealVisible());
   EXPECT_FALSE(Tabs->GetTabs(1)->GetRealVisible());
-  // A tab scrolled out of the row is laid out but not shown.
-  Control->FViewInfo->FLastTabVisibleIndex = 0;
-  EXPECT_EQ(c->GetVisibleRect(), TRect());
-  EXPECT_EQ(c->GetFullRect(), TRect(42, 0, 82, 20));
+  // A tab scrolled out of the row is laid out but not shown: in 70 the arrows take 30 and leave A
+  // alone, and the one to the right scrolls it out.
+  Control->SetWidth(70);
+  Pump();
+  TkxPCNavigatorButtonViewInfo* forward = ViewInfo()->GetNavigatorButtonInfo(nbBottomRight);
+  ASSERT_NE(forward, nullptr);
+  kx::win::InjectMouseMove(POINT(Control->ClientToScreen(forward->FBounds.CenterPoint())));
+  kx::win::InjectMouseButton(1, true);
+  kx::win::InjectMouseButton(1, false);
+  Pump();
+  TkxTab* a = Tabs->GetTabs(0);
+  ASSERT_EQ(ViewInfo()->FFirstTabVisibleIndex, 1);
+  EXPECT_EQ(a->GetVisibleRect(), TRect());
+  EXPECT_EQ(a->GetFullRect().Size(), TSize(40, 20));
+  EXPECT_FALSE(c->GetVisibleRect().IsEmpty());
 
   // A tab that goes takes its view info along, and whatever pointed at it.
+  Control->SetWidth(300);
+  kx::win::InjectMouseMove(POINT(Control->ClientToScreen(TPoint(60, 10))));
+  Pump();
+  ASSERT_EQ(ViewInfo()->FFirstTabVisibleIndex, 0);
+  ASSERT_EQ(ViewInfo()->FHotTrackTabVisibleIndex, 1);
   Tabs->Delete(2);
   EXPECT_EQ(Tabs->GetVisibleTabsCount(), 1);
-  EXPECT_EQ(Control->FViewInfo->FHotTrackTabVisibleIndex, -1);
+  EXPECT_EQ(ViewInfo()->FHotTrackTabVisibleIndex, -1);
 }
 
 TEST_F(TabsTest, OnlyTheSelectedTabTakesTheSelectionMarkWhileItIsShown) {
   AddTabs({u"A", u"B", u"C"});
   Tabs->GetTabs(2)->SetVisible(false);
-  Control->Layout<TTestPainter>();
   Log->Entries.clear();
   TkxTab* a = Tabs->GetTabs(0);
   TkxTab* b = Tabs->GetTabs(1);
