@@ -163,25 +163,49 @@ TEST_F(PropertiesTest, AnUpdateReportsOnceAtItsEndAndAsksNothing) {
   source->Free();
 }
 
-class TStyleOne : public TLayoutPainter {
-  KX_CLASS(TStyleOne, TLayoutPainter)
-  using TLayoutPainter::TLayoutPainter;
-  static TkxPCStyleID GetStyleID() { return 1; }
+// A shown tab control 250 long in the fixed rows style, with tabs of 40.
+class ControlPropertiesTest : public FixedRowsTest {
+protected:
+  TkxCustomTabControl* Shown(int ATabs) {
+    TForm* form = NewForm();
+    auto* control = NewObject<TkxCustomTabControl>(form);
+    control->SetBounds(10, 10, 250, 100);
+    control->SetParent(form);
+    UseFixedRows(control);
+    for (int i = 0; i < ATabs; ++i) control->GetProperties()->GetTabs()->Add(u"Tab");
+    form->Show();
+    Pump();
+    return control;
+  }
 };
-KX_CLASS_INFO(TStyleOne) {}
 
-TEST_F(PropertiesTest, AStyleWithoutAPainterIsStoredAsZero) {
-  kxPCRegisterPainterClass(TkxPCPainterClass::Of<TStyleOne>());
-  Properties->SetStyle(1);
-  EXPECT_EQ(Properties->GetStyle(), 1);
-  Properties->SetStyle(4);
-  EXPECT_EQ(Properties->GetStyle(), 0);
-  Properties->SetStyle(4);
-  EXPECT_EQ(Log, "SSS") << "each change of the value asked for is told";
-  kxPCUnregisterPainterClass(TkxPCPainterClass::Of<TStyleOne>());
+// The control follows each change of the style asked for: to its painter, or to the default style's
+// when the style has none.
+TEST_F(ControlPropertiesTest, AStyleWithoutAPainterIsStoredAsZero) {
+  TkxCustomTabControl* control = Shown(2);
+  TkxCustomTabControlProperties* properties = control->GetProperties();
+  properties->SetStyle(0);
+  Pump();
+  std::string log;
+  const TNotifyEvent controls = properties->GetOnStyleChanged();
+  properties->SetOnStyleChanged([&log, controls](TObject* ASender) {
+    log += 'S';
+    controls(ASender);
+  });
+  properties->SetStyle(TFixedRowsPainter::GetStyleID());
+  EXPECT_EQ(properties->GetStyle(), TFixedRowsPainter::GetStyleID());
+  EXPECT_NE(dynamic_cast<TFixedRowsPainter*>(control->GetPainter()), nullptr);
+  properties->SetStyle(4);
+  EXPECT_EQ(properties->GetStyle(), 0);
+  EXPECT_EQ(dynamic_cast<TFixedRowsPainter*>(control->GetPainter()), nullptr) << "the default style's";
+  ASSERT_NE(control->GetPainter(), nullptr);
+  properties->SetStyle(4);
+  EXPECT_EQ(log, "SSS") << "each change of the value asked for is told";
+  EXPECT_EQ(properties->GetStyle(), 0);
 }
 
-TEST_F(PropertiesTest, TheLayoutAsksForNavigatorButtonsByTheOptions) {
+// The header buttons the options ask for, with two tabs that fit and with eight that do not.
+TEST_F(ControlPropertiesTest, TheLayoutAsksForNavigatorButtonsByTheOptions) {
   struct Case {
     TkxPCOptions Options;
     bool MultiLine;
@@ -195,11 +219,22 @@ TEST_F(PropertiesTest, TheLayoutAsksForNavigatorButtonsByTheOptions) {
       {{pcoNoArrows, pcoCloseButton}, false, {nbClose}, {nbClose}},
       {kxPCDefaultOptions + pcoGoDialog + pcoCloseButton, true, {}, {}},
   };
+  const auto shown = [](TkxCustomTabControl* AControl) {
+    TkxPCNavigatorButtons buttons;
+    for (TkxPCNavigatorButton button : {nbTopLeft, nbBottomRight, nbGoDialog, nbClose})
+      if (AControl->GetViewInfo()->HasNavigatorButton(button)) buttons = buttons + button;
+    return buttons;
+  };
+  TkxCustomTabControl* fit = Shown(2);
+  TkxCustomTabControl* notFit = Shown(8);
   for (const Case& c : cases) {
-    Properties->SetOptions(c.Options);
-    Properties->SetMultiLine(c.MultiLine);
-    EXPECT_EQ(Properties->WantedNavigatorButtons(true), c.AllFit);
-    EXPECT_EQ(Properties->WantedNavigatorButtons(false), c.NotAllFit);
+    for (TkxCustomTabControl* control : {fit, notFit}) {
+      control->GetProperties()->SetOptions(c.Options);
+      control->GetProperties()->SetMultiLine(c.MultiLine);
+    }
+    Pump();
+    EXPECT_EQ(shown(fit), c.AllFit);
+    EXPECT_EQ(shown(notFit), c.NotAllFit);
   }
 }
 
