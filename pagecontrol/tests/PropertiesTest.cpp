@@ -10,26 +10,50 @@
 namespace pc_test {
 namespace {
 
-// What the properties report, in order: H, M and L for the weights, S for a style change, C and
-// G for OnChange and OnChanging.
-class PropertiesTest : public TabControlTest {
+// Shown tab controls 250 long, in the fixed rows style unless told, and what the properties of the last one tell
+// it, in order: H, M and L for the weights of work a change needs, S for a style change; G and C
+// for the control's OnChanging and OnChange.
+class PropertiesTest : public FixedRowsTest {
 protected:
   void SetUp() override {
-    TabControlTest::SetUp();
+    FixedRowsTest::SetUp();
+    Shown(0, false);
+  }
+  TkxCustomTabControl* Shown(int ATabs, bool AFixedRows = true) {
+    TForm* form = NewForm();
+    Control = NewObject<TkxCustomTabControl>(form);
+    Control->SetBounds(10, 10, 250, 100);
+    Control->SetParent(form);
+    if (AFixedRows) UseFixedRows(Control);
     Properties = Control->GetProperties();
-    Properties->SetOnChanged(
-        [this](TObject*, TkxCustomTabControlPropertiesChangedType AType) { Log += "HML"[AType]; });
-    Properties->SetOnStyleChanged([this](TObject*) { Log += 'S'; });
-    Properties->SetOnChange([this](TObject*) { Log += 'C'; });
-    Properties->SetOnChanging([this](TObject*, bool& AAllow) {
+    for (int i = 0; i < ATabs; ++i) Properties->GetTabs()->Add(u"Tab");
+    form->Show();
+    Pump();
+    // The control hears each change as before.
+    const TkxCustomTabControlPropertiesChangedEvent changed = Properties->GetOnChanged();
+    Properties->SetOnChanged([this, changed](TObject* ASender, TkxCustomTabControlPropertiesChangedType AType) {
+      Log += "HML"[AType];
+      changed(ASender, AType);
+    });
+    const TNotifyEvent styleChanged = Properties->GetOnStyleChanged();
+    Properties->SetOnStyleChanged([this, styleChanged](TObject* ASender) {
+      Log += 'S';
+      styleChanged(ASender);
+    });
+    Control->SetOnChange([this](TObject*) { Log += 'C'; });
+    Control->SetOnChanging([this](TObject*, bool& AAllow) {
       Log += 'G';
       AAllow = Allow;
     });
+    Log.clear();
+    return Control;
   }
   void AddTabs(std::initializer_list<const char16_t*> ACaptions) {
     for (const char16_t* caption : ACaptions) Properties->GetTabs()->Add(caption);
     Log.clear();
   }
+  unsigned Layouts() const { return Control->GetViewInfo()->FLayoutRequests; }
+  TkxCustomTabControl* Control = nullptr;
   TkxCustomTabControlProperties* Properties = nullptr;
   std::string Log;
   bool Allow = true;
@@ -117,9 +141,7 @@ const WeightCase kWeightCases[] = {
 
 TEST_F(PropertiesTest, EachSettingReportsItsWeight) {
   for (const WeightCase& c : kWeightCases) {
-    TearDown();
-    SetUp();
-    Log.clear();
+    Shown(0, false);
     c.Change(Properties);
     EXPECT_EQ(Log, c.Reports) << c.Name;
   }
@@ -130,14 +152,17 @@ TEST_F(PropertiesTest, EachSettingReportsItsWeight) {
 
 TEST_F(PropertiesTest, AnUpdateReportsOnceAtItsEndAndAsksNothing) {
   AddTabs({u"A", u"B", u"C"});
+  const unsigned layouts = Layouts();
   Properties->BeginUpdate();
   Properties->SetTabIndex(2);
   Properties->SetHotTrack(true);
   Properties->SetMultiLine(true);
   Properties->SetOwnerDraw(true);
   EXPECT_EQ(Log, "");
+  EXPECT_EQ(Layouts(), layouts);
   Properties->EndUpdate();
   EXPECT_EQ(Log, "H");
+  EXPECT_EQ(Layouts(), layouts + 1) << "one layout";
   EXPECT_EQ(Properties->GetTabIndex(), 2);
   Properties->BeginUpdate();
   Properties->SetHotTrack(false);
@@ -163,35 +188,14 @@ TEST_F(PropertiesTest, AnUpdateReportsOnceAtItsEndAndAsksNothing) {
   source->Free();
 }
 
-// A shown tab control 250 long in the fixed rows style, with tabs of 40.
-class ControlPropertiesTest : public FixedRowsTest {
-protected:
-  TkxCustomTabControl* Shown(int ATabs) {
-    TForm* form = NewForm();
-    auto* control = NewObject<TkxCustomTabControl>(form);
-    control->SetBounds(10, 10, 250, 100);
-    control->SetParent(form);
-    UseFixedRows(control);
-    for (int i = 0; i < ATabs; ++i) control->GetProperties()->GetTabs()->Add(u"Tab");
-    form->Show();
-    Pump();
-    return control;
-  }
-};
-
 // The control follows each change of the style asked for: to its painter, or to the default style's
 // when the style has none.
-TEST_F(ControlPropertiesTest, AStyleWithoutAPainterIsStoredAsZero) {
+TEST_F(PropertiesTest, AStyleWithoutAPainterIsStoredAsZero) {
   TkxCustomTabControl* control = Shown(2);
   TkxCustomTabControlProperties* properties = control->GetProperties();
   properties->SetStyle(0);
   Pump();
-  std::string log;
-  const TNotifyEvent controls = properties->GetOnStyleChanged();
-  properties->SetOnStyleChanged([&log, controls](TObject* ASender) {
-    log += 'S';
-    controls(ASender);
-  });
+  Log.clear();
   properties->SetStyle(TFixedRowsPainter::GetStyleID());
   EXPECT_EQ(properties->GetStyle(), TFixedRowsPainter::GetStyleID());
   EXPECT_NE(dynamic_cast<TFixedRowsPainter*>(control->GetPainter()), nullptr);
@@ -200,12 +204,12 @@ TEST_F(ControlPropertiesTest, AStyleWithoutAPainterIsStoredAsZero) {
   EXPECT_EQ(dynamic_cast<TFixedRowsPainter*>(control->GetPainter()), nullptr) << "the default style's";
   ASSERT_NE(control->GetPainter(), nullptr);
   properties->SetStyle(4);
-  EXPECT_EQ(log, "SSS") << "each change of the value asked for is told";
+  EXPECT_EQ(Log, "SSS") << "each change of the value asked for is told";
   EXPECT_EQ(properties->GetStyle(), 0);
 }
 
 // The header buttons the options ask for, with two tabs that fit and with eight that do not.
-TEST_F(ControlPropertiesTest, TheLayoutAsksForNavigatorButtonsByTheOptions) {
+TEST_F(PropertiesTest, TheLayoutAsksForNavigatorButtonsByTheOptions) {
   struct Case {
     TkxPCOptions Options;
     bool MultiLine;
