@@ -98,6 +98,10 @@ function(kx_test name)
   # of its compile time would go into optimising test bodies and the assertion templates. The code
   # it tests keeps its libraries' optimisation (and, in the sanitizer build, their instrumentation).
   target_compile_options(${name} PRIVATE $<IF:$<CXX_COMPILER_ID:GNU>,-Og,-O0>)
+  # Each case is its own process, and a position-independent program relocates its whole data (every
+  # vtable and type record) as it starts: under the sanitizer that was a third of a case's start.
+  # A test program is never installed, so it is linked at a fixed place.
+  target_link_options(${name} PRIVATE -no-pie)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
