@@ -290,11 +290,15 @@ void FrameScript(TCustomForm* AForm, TSweepScript& AScript) {
   }));
 }
 
-// The last step: the close button clicked.
+// The last step: the close button clicked, and the form the close hid shown again by the program,
+// as it opens a window again.
 void CloseScript(TCustomForm* AForm, TSweepScript& AScript) {
   const HWND wnd = AForm->GetHandle();
-  AScript.push_back(Step("the close button clicked", [wnd] {
+  auto watch = std::make_shared<::detail::component_watch>(AForm);
+  AScript.push_back(Step("the close button clicked, and the form shown again", [wnd, watch, AForm] {
     if (auto at = IconPoint(wnd, sfiClose)) Click(*at);
+    if (watch->alive() && !AForm->GetVisible()) AForm->Show();
+    SweepPump();
   }));
 }
 
