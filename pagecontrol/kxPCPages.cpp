@@ -170,8 +170,19 @@ void TkxPageControlProperties::SetActivePage(TkxTabSheet* AValue) {
   if (FActivePageSetting || IsDestroying()) return;
   if (AValue && AValue->GetPageControl() != GetPageControl()) return;
   detail::tab_control_watch control(QueryTabControl());
+  const bool tabShown = AValue && AValue->GetTabVisible();
   SwitchActivePage(AValue);
-  if (control.alive() && FActivePage == AValue) SelectActivePageTab();
+  if (!control.alive() || FActivePage != AValue) return;
+  // A handler of the switch (the page's OnShow or OnResize) that hid the page's tab hid the page:
+  // the page next to it is shown in its place, as when the tab of a shown page is hidden.
+  if (tabShown && !AValue->GetTabVisible()) {
+    const bool check = !IsDesigning();
+    TkxTabSheet* next = FindNextPage(AValue, true, false, check);
+    if (!next) next = FindNextPage(AValue, false, false, check);
+    SetActivePage(next == AValue ? nullptr : next);
+    return;
+  }
+  SelectActivePageTab();
 }
 
 void TkxPageControlProperties::SelectActivePageTab() {

@@ -88,15 +88,20 @@ void TqxSkinController::SetUseImageSet(TqxSkinImageSet AValue) {
   if (qxSkinImageSet == AValue) return;
   qxSkinImageSet = AValue;
   if (!kxUseSkins) return;
+  // The look-and-feels' refresh asks the forms and controls again: a handler of the questions may
+  // free this controller, whose going refreshes the windows itself.
+  detail::component_watch self(this);
   if (TkxLookAndFeel* root = GetRootLookAndFeel()) root->Refresh();
-  Refresh();
+  if (self.alive()) Refresh();
 }
 
 void TqxSkinController::SetUseSkins(bool AValue) {
   if (kxUseSkins == AValue) return;
   kxUseSkins = AValue;
+  // As with the image set: a handler of the questions may free this controller.
+  detail::component_watch self(this);
   if (TkxLookAndFeel* root = GetRootLookAndFeel()) root->Refresh();
-  Refresh();
+  if (self.alive()) Refresh();
 }
 
 bool TqxSkinController::GetFormSkin(TCustomForm* AForm, String& ASkinName) {

@@ -293,7 +293,7 @@ TEST_F(PageControlSweepTest, PageControl) {
             .Script = PageMouseScript});
 }
 
-// Recorded only: a page whose OnShow hides its tab as the active page closes shows again.
+// Recorded only for now: played in full, its scenes outlast the time a test is given.
 TEST_F(PageControlSweepTest, PageControlKeysAndTabs) {
   RecordSweep({.Folder = "pagecontrol",
             .Name = "TkxPageControl, keys and tabs",

@@ -600,6 +600,49 @@ TEST_F(PageControlTest, RemovingTheActivePageLeavesItHiddenEvenWhenItsSuccessorI
   a->Free();
 }
 
+// The page shown as the active tab closes hides its own tab as it shows (its OnShow or OnResize):
+// the page goes with its tab, and the one after it shows, or none is left.
+TEST_F(PageControlTest, APageThatHidesItsTabAsItShowsGoesWithIt) {
+  const struct {
+    const char* Name;
+    std::vector<String> Captions;
+    bool OnResize;
+    int ActivePageIndex;
+  } cases[] = {
+      {"OnShow, a page after it", {u"A", u"B", u"C"}, false, 1},
+      {"OnResize, a page after it", {u"A", u"B", u"C"}, true, 1},
+      {"OnShow, the last page", {u"A", u"B"}, false, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* form = NewForm();
+    TkxPageControl* control = NewPageControl(form, c.Captions);
+    control->GetProperties()->SetCloseButtonMode(cbmEveryTab);
+    form->Show();
+    Pump();
+    TkxTabSheet* b = control->GetPages(1);
+    const TNotifyEvent hide([b](TObject*) { b->SetTabVisible(false); });
+    if (c.OnResize)
+      b->SetOnResize(hide);
+    else
+      b->SetOnShow(hide);
+    TkxTabViewInfo* tab = TabInfo(control, 0);
+    ASSERT_NE(tab->GetCloseButtonInfo(), nullptr);
+    kx::win::InjectClick(POINT(control->ClientToScreen(tab->GetCloseButtonInfo()->AbsoluteBounds().CenterPoint())));
+    Pump();
+    ASSERT_EQ(control->GetPageCount(), static_cast<int>(c.Captions.size()) - 1);
+    EXPECT_FALSE(b->GetTabVisible());
+    EXPECT_FALSE(b->GetVisible());
+    EXPECT_EQ(control->GetActivePageIndex(), c.ActivePageIndex);
+    EXPECT_EQ(TabIndex(control), c.ActivePageIndex);
+    if (c.ActivePageIndex >= 0) {
+      EXPECT_TRUE(control->GetPages(c.ActivePageIndex)->GetVisible());
+    }
+    form->Free();
+    Pump();
+  }
+}
+
 TEST_F(PageControlTest, AFormDockedInGetsAPageOfItsOwnAndTakesItAwayWhenItLeaves) {
   TForm* form = NewForm(400, 300);
   TkxPageControl* control = NewPageControl(form, {u"First"});

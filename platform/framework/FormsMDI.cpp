@@ -97,12 +97,17 @@ void TCustomForm::DefaultHandler(TMessage& AMessage) {
   TWinControl::DefaultHandler(AMessage);
 }
 
+// The documents' handlers (of the focus moved, of the activation, of the painting the frame's new
+// look starts) may free this document or its frame.
 void TCustomForm::WMMDIActivate(TMessage& AMessage) {
+  detail::component_watch self(this);
   DefaultHandler(AMessage);
+  if (!self.alive()) return;
   bool activated = reinterpret_cast<HWND>(AMessage.LParam) == FHandle;
   if (activated && !FActive) {
     FActive = true;
     if (GetActiveWindow() == GetAncestor(FHandle, GA_ROOT)) SetWindowFocus();
+    if (!self.alive()) return;
     Perform(CM_ACTIVATE);
   } else if (!activated && FActive) {
     FActive = false;

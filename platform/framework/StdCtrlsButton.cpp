@@ -198,8 +198,11 @@ void TCustomButton::CMFocusChanged(TCMFocusChanged& AMessage) {
     FActive = button == this;
   else
     FActive = FDefault;
+  // The new look is drawn at once: a handler of that painting (its form's OnPaint) may free the
+  // button with its form.
+  detail::component_watch self(this);
   SetButtonStyle(FActive);
-  TButtonControl::CMFocusChanged(AMessage);
+  if (self.alive()) TButtonControl::CMFocusChanged(AMessage);
 }
 
 // --- check boxes ---------------------------------------------------------------------------------------

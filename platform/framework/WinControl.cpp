@@ -699,10 +699,17 @@ void TWinControl::RemoveControl(TControl* AControl) {
   Realign();
 }
 
+// A control told may free itself, a sibling, or this control with its form (a handler of the
+// painting a focus change starts): the message goes on only while this control lives, and to the
+// control that took the place of one freed.
 void TWinControl::Broadcast(TMessage& AMessage) {
+  detail::component_watch self(this);
   for (int i = 0; i < GetControlCount(); ++i) {
-    GetControl(i)->GetWindowProc()(AMessage);
-    if (AMessage.Result != 0) return;
+    TControl* control = GetControl(i);
+    detail::component_watch told(control);
+    control->GetWindowProc()(AMessage);
+    if (!self.alive() || AMessage.Result != 0) return;
+    if (!told.alive()) --i;
   }
 }
 

@@ -170,6 +170,19 @@ void RestoreFromTheTaskBar(HWND AWnd) {
   SweepPump();
 }
 
+// The Down presses from the first entry of the window's system menu, where the keyboard opens it, to
+// the entry of the command: Down passes over separators only; -1 when the menu has no such entry.
+int SystemMenuDowns(HWND AWnd, UINT ACommand) {
+  HMENU menu = IsWindow(AWnd) ? GetSystemMenu(AWnd, FALSE) : nullptr;
+  if (!menu) return -1;
+  int downs = 0;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (GetMenuItemID(menu, i) == ACommand) return downs;
+    if (!(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)) ++downs;
+  }
+  return -1;
+}
+
 // A press at the point, held while time passes, dragged to ATo and released there.
 void PressHeldAndReleased(POINT AAt, POINT ATo, unsigned AHeld) {
   MoveTo(AAt);
@@ -177,6 +190,17 @@ void PressHeldAndReleased(POINT AAt, POINT ATo, unsigned AHeld) {
   SweepPump();
   SweepWait(AHeld);
   for (int i = 1; i <= 4; ++i) MoveTo({AAt.x + (ATo.x - AAt.x) * i / 4, AAt.y + (ATo.y - AAt.y) * i / 4});
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  SweepPump();
+}
+
+// The caption pressed at the point, dragged to ATo and released there: the window's move loop reads
+// what waits in the queue, so the drag goes before the pump.
+void CaptionDragged(POINT AAt, POINT ATo) {
+  MoveTo(AAt);
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  for (int i = 1; i <= 4; ++i)
+    kx::win::InjectMouseMove({AAt.x + (ATo.x - AAt.x) * i / 4, AAt.y + (ATo.y - AAt.y) * i / 4});
   kx::win::InjectMouseButton(VK_LBUTTON, false);
   SweepPump();
 }
@@ -224,34 +248,37 @@ void FrameScript(TCustomForm* AForm, TSweepScript& AScript) {
       SweepPump();
     }
   }));
-  // Restore, Move, Size, Minimize, Maximize, Close: each chosen, and what it starts ended.
+  // Move, Size, Minimize, Maximize, then Restore of the maximised window: each chosen, and what it
+  // starts ended.
   const struct {
     const char* Name;
-    int Downs;
+    UINT Command;
     std::vector<UINT> After;
   } entries[] = {
-      {"Move", 2, {VK_RIGHT, VK_DOWN, VK_RETURN}},
-      {"Size", 3, {VK_RIGHT, VK_DOWN, VK_RETURN}},
-      {"Minimize", 4, {}},
-      {"Maximize", 5, {}},
-      {"Restore", 1, {}},
+      {"Move", SC_MOVE, {VK_RIGHT, VK_DOWN, VK_RETURN}},
+      {"Size", SC_SIZE, {VK_RIGHT, VK_DOWN, VK_RETURN}},
+      {"Minimize", SC_MINIMIZE, {}},
+      {"Maximize", SC_MAXIMIZE, {}},
+      {"Restore", SC_RESTORE, {}},
   };
   for (const auto& entry : entries)
     AScript.push_back(Step(std::string("the system menu's ") + entry.Name + " chosen", [wnd, entry] {
+      const int downs = SystemMenuDowns(wnd, entry.Command);
+      if (downs < 0) return;
       AltSpace();
-      for (int i = 0; i < entry.Downs; ++i) Keys({VK_DOWN});
+      for (int i = 0; i < downs; ++i) Keys({VK_DOWN});
       Keys({VK_RETURN});
       for (UINT key : entry.After) Keys({key});
       // A grayed entry leaves the menu open.
       Keys({VK_ESCAPE});
       SweepPump();
-      if (entry.Downs == 4) RestoreFromTheTaskBar(wnd);
+      if (entry.Command == SC_MINIMIZE) RestoreFromTheTaskBar(wnd);
     }));
   AScript.push_back(Step("the caption dragged", [wnd] {
-    if (auto at = CaptionPoint(wnd)) PressHeldAndReleased(*at, {at->x + 40, at->y + 30}, 0);
+    if (auto at = CaptionPoint(wnd)) CaptionDragged(*at, {at->x + 40, at->y + 30});
   }));
   AScript.push_back(Step("the caption dragged back", [wnd] {
-    if (auto at = CaptionPoint(wnd)) PressHeldAndReleased(*at, {at->x - 40, at->y - 30}, 0);
+    if (auto at = CaptionPoint(wnd)) CaptionDragged(*at, {at->x - 40, at->y - 30});
   }));
   AScript.push_back(Step("the caption double clicked, and again", [wnd] {
     for (int i = 0; i < 2; ++i)
@@ -263,11 +290,15 @@ void FrameScript(TCustomForm* AForm, TSweepScript& AScript) {
   }));
 }
 
-// The last step: the close button clicked.
+// The last step: the close button clicked, and the form the close hid shown again by the program,
+// as it opens a window again.
 void CloseScript(TCustomForm* AForm, TSweepScript& AScript) {
   const HWND wnd = AForm->GetHandle();
-  AScript.push_back(Step("the close button clicked", [wnd] {
+  auto watch = std::make_shared<::detail::component_watch>(AForm);
+  AScript.push_back(Step("the close button clicked, and the form shown again", [wnd, watch, AForm] {
     if (auto at = IconPoint(wnd, sfiClose)) Click(*at);
+    if (watch->alive() && !AForm->GetVisible()) AForm->Show();
+    SweepPump();
   }));
 }
 
