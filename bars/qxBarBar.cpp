@@ -190,8 +190,10 @@ void TqxBar::SetParentComponent(TComponent* AParent) {
   CopyManagerFont();
   AddListener(manager);
   if (!ManagerLoading()) {
+    // OnBarAdd may free the bar, the manager or the form.
+    const detail::component_watch self(this);
     manager->NotifyBarAdd(this);
-    Changed();
+    if (self.alive()) Changed();
   }
 }
 

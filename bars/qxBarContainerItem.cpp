@@ -37,12 +37,21 @@ void TCustomqxBarContainerItem::PopulateEntries(TqxBarItemLinks* ALinks, TqxBarI
   if (self.alive()) --FItemsPopulationCount;
 }
 
-void TCustomqxBarContainerItem::ExpandEntries(TqxBarItemLinks* ALinks, TqxBarContainerLinkData* AData) {
+bool TCustomqxBarContainerItem::ExpandEntries(TqxBarItemLinks* ALinks, TqxBarContainerLinkData* AData,
+                                              const TComponent* AHolder) {
   const int index = ALinks->IndexOf(AData->FItemLink) + 1;
   const int before = ALinks->GetCount();
+  detail::component_watch self(this), holder(AHolder);
   Populate(ALinks, index, AData->FItemLink);
+  if (!self.alive()) return false;
+  if (!holder.alive()) {
+    // No menu gives these entries back.
+    if (FItemsPopulationCount > 0) --FItemsPopulationCount;
+    return false;
+  }
   for (int i = index; i < index + ALinks->GetCount() - before; ++i)
     AData->FExpandedItems.push_back(ALinks->LinkAt(i));
+  return true;
 }
 
 void TCustomqxBarContainerItem::ReleaseEntries(TqxBarItemLinks* ALinks, TqxBarContainerLinkData* AData) {
@@ -62,7 +71,7 @@ void TCustomqxBarContainerItem::Populate(TqxBarItemLinks* ALinks, int AIndex,
   // The program's OnGetData, and its handlers of the links made here, may free the container, its
   // link (and the links with it) or the form.
   detail::component_watch self(this);
-  detail::object_watch link(AContainerLink);
+  detail::object_watch link(AContainerLink), links(ALinks);
   try {
     if (FNeedClearItemList) {
       FNeedClearItemList = false;
@@ -72,9 +81,9 @@ void TCustomqxBarContainerItem::Populate(TqxBarItemLinks* ALinks, int AIndex,
       FOnGetData(this);
       if (!self.alive()) return;
       // The links before the container's may have changed meanwhile.
-      if (link.alive()) AIndex = ALinks->IndexOf(AContainerLink) + 1;
+      if (link.alive() && links.alive()) AIndex = ALinks->IndexOf(AContainerLink) + 1;
     }
-    if (link.alive()) AddEntryLinks(ALinks, AIndex, AContainerLink);
+    if (link.alive() && links.alive()) AddEntryLinks(ALinks, AIndex, AContainerLink);
   } catch (...) {
     if (self.alive()) {
       --FItemsPopulationCount;
@@ -150,6 +159,7 @@ void TqxBarListItem::AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, TqxBarIt
     }
     if (entry >= FItemList->GetCount()) break;
     TqxBarItemLink* link = ALinks->Insert(AIndex + entry);
+    if (link == nullptr || !self.alive() || !container.alive()) return;
     detail::object_watch made(link);
     link->SetItem(static_cast<TqxBarItem*>(FItemList->GetItem(entry++)));
     if (!self.alive() || !container.alive() || !made.alive()) return;
@@ -197,6 +207,7 @@ void TqxBarContainerItem::AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, Tqx
   detail::object_watch container(AContainerLink);
   for (int i = 0; i < own->GetCanVisibleItemCount(); ++i) {
     TqxBarItemLink* link = ALinks->Insert(AIndex + i);
+    if (link == nullptr || !self.alive() || !container.alive()) return;
     detail::object_watch made(link);
     link->Assign(own->CanVisibleItemAt(i));
     if (!self.alive() || !container.alive() || !made.alive()) return;

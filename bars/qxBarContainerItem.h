@@ -20,8 +20,9 @@ class TCustomqxBarContainerItem : public TCustomqxBarSubItem {
   void PopulateEntries(TqxBarItemLinks* ALinks, TqxBarItemLink* AContainerLink);
   // A menu of the item's own entries fills ALinks for AData's link: the entries go behind that link
   // (first when it is not in ALinks) and are kept in AData, and the population stays counted until
-  // the menu gives them back with ReleaseEntries, which frees those still in ALinks.
-  void ExpandEntries(TqxBarItemLinks* ALinks, TqxBarContainerLinkData* AData);
+  // the menu gives them back with ReleaseEntries, which frees those still in ALinks. The program's
+  // handlers may free the item, or AHolder (the menu that holds ALinks): false when either went.
+  bool ExpandEntries(TqxBarItemLinks* ALinks, TqxBarContainerLinkData* AData, const TComponent* AHolder);
   void ReleaseEntries(TqxBarItemLinks* ALinks, TqxBarContainerLinkData* AData);
   // The next population starts from a cleared entry list.
   void MarkEntriesForClearing() { FNeedClearItemList = true; }

@@ -827,8 +827,10 @@ bool TCustomqxBarControl::CanProcessMouse() {
 }
 
 void TCustomqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
+  Guard guard(this);
+  // The selected control may open its menu, whose filling raises the program's handlers.
   SetKeySelectedControl(ASelectedItem);
-  SetIsActive(true);
+  if (guard.Alive()) SetIsActive(true);
 }
 
 void TCustomqxBarControl::DoBarLostFocus() {

@@ -362,9 +362,15 @@ void TqxBarCustomCustomizationForm::FormClose(TObject*, TCloseAction& AAction) {
 void TqxBarCustomCustomizationForm::FormDestroy(TObject*) {
   if (active_form == this) active_form = nullptr;
   RestoreManagerEvents();
+  // OnHideCustomizingForm may free the manager with its form.
+  const detail::component_watch manager(FBarManager);
   if (!form_hiding && FBarManager->GetIsCustomizing() && !FBarManager->IsDestroying()) {
     flag_scope closing(form_closing);
     FBarManager->Customizing(false);
+  }
+  if (!manager.alive()) {
+    FSelectionList.reset();
+    return;
   }
   if (FSelectionList) {
     TList selection;
@@ -377,13 +383,16 @@ void TqxBarCustomCustomizationForm::FormDestroy(TObject*) {
 // The helpers give the lists their window procedures back while the lists still stand: the form's
 // controls go right after its OnDestroy.
 void TqxBarCustomCustomizationForm::DoDestroy() {
+  // The customizing that ends in OnDestroy tells the program, whose handler may free the manager.
+  const detail::component_watch manager(FBarManager);
   TForm::DoDestroy();
   delete FBarListBoxHelper;
   delete FCategoryListBoxHelper;
   delete FItemsListBoxHelper;
   FBarListBoxHelper = FCategoryListBoxHelper = FItemsListBoxHelper = nullptr;
   if (FRunTimeSelection) {
-    if (FBarManager->GetDesignHelper() == FRunTimeSelection.Get()) FBarManager->SetDesignHelper(nullptr);
+    if (manager.alive() && FBarManager->GetDesignHelper() == FRunTimeSelection.Get())
+      FBarManager->SetDesignHelper(nullptr);
     FRunTimeSelection->SetOnSelectionChanged(nullptr);
     FRunTimeSelection = nullptr;
   }

@@ -122,6 +122,7 @@ TqxBarItemLink* TqxBarDesignController::AddInternalItem(TqxBarItemLinks* AItemLi
                                                         const TNotifyEvent& AOnClick, int ATag,
                                                         bool ABeginGroup) {
   TqxBarItemLink* result = AItemLinks->AddItemOfClass(AItemClass, nullptr);
+  if (result == nullptr) return nullptr;
   TqxBarItem* item = result->GetItem();
   AddInternalItem(item);
   item->SetCaption(ACaption);
@@ -159,7 +160,7 @@ void TqxBarDesignController::AddCustomizeItem(TqxBarItemLinks* AItemLinks, TqxBa
   TqxBarItemLink* link =
       AddInternalItem(AItemLinks, AItemClass, kxTranslatedResString(&qxSBAR_CUSTOMIZE),
                       TNotifyEvent(this, &TqxBarDesignController::CustomizeItemClick), 0, ABeginGroup);
-  link->GetItem()->SetEnabled(!qxBarIsCustomizationFormActive());
+  if (link != nullptr) link->GetItem()->SetEnabled(!qxBarIsCustomizationFormActive());
 }
 
 void TqxBarDesignController::CustomizeItemClick(TObject* ASender) {
@@ -195,18 +196,25 @@ TqxBarItemLink* TqxBarDesignController::AddItem(TqxBarItemClass ABarItemClass) {
 }
 
 TqxBar* TqxBarDesignController::AddInternalBar(TqxBarManager* ABarManager) {
-  ABarManager->GetBars()->BeginUpdate();
+  // OnBarAdd may free the new bar, the manager or the form: null then.
+  const detail::component_watch manager(ABarManager);
+  TqxBars* bars = ABarManager->GetBars();
+  bars->BeginUpdate();
   TqxBar* result = nullptr;
   try {
-    result = ABarManager->GetBars()->Add();
-    result->SetAllowQuickCustomizing(false);
-    result->SetHidden(true);
+    result = bars->Add();
+    if (result != nullptr && manager.alive()) {
+      result->SetAllowQuickCustomizing(false);
+      result->SetHidden(true);
+    }
   } catch (...) {
-    ABarManager->GetBars()->EndUpdate();
+    if (manager.alive()) bars->EndUpdate();
     throw;
   }
-  ABarManager->GetBars()->EndUpdate();
-  return result;
+  if (!manager.alive()) return nullptr;
+  const detail::component_watch bar(result);
+  bars->EndUpdate();
+  return manager.alive() && bar.alive() ? result : nullptr;
 }
 
 // --- selection ------------------------------------------------------------------------------------
@@ -457,7 +465,18 @@ void TqxBarDesignController::ShowCustomCustomizePopup(TqxBarManager* ABarManager
   popup->SetPainter(APainter);
   popup->SetOnCloseUp(TqxBarCloseUpEvent(this, &TqxBarDesignController::PopupCloseUp));
   popup->OnDestroy = TNotifyEvent(this, &TqxBarDesignController::PopupDestroy);
-  if (AInitPopupProc) AInitPopupProc(popup->GetItemLinks());
+  // The manager's handlers raised as the popup is filled, and OnShowCustomizingPopup, may free the
+  // manager with its form, and the popup with it.
+  const detail::component_watch watch(popup), customizing(ACustomizingBarControl);
+  TqxBarItemLinks* links = popup->GetItemLinks();
+  links->HoldAnnouncements();
+  if (AInitPopupProc) AInitPopupProc(links);
+  if (!watch.alive() || !links->ReleaseAnnouncements() || !watch.alive()) return;
+  if (ACustomizingBarControl != nullptr && !customizing.alive()) {
+    popup->Free();
+    FCustomizingBarControl = nullptr;
+    return;
+  }
   if (popup->GetItemLinks()->GetCount() == 0) {
     popup->Free();
     FCustomizingBarControl = nullptr;
@@ -465,10 +484,15 @@ void TqxBarDesignController::ShowCustomCustomizePopup(TqxBarManager* ABarManager
   }
   if (ACustomizingBarControl != nullptr)
     if (TqxBarItemControl* selected = ACustomizingBarControl->GetSelectedControl()) selected->Deactivate(true);
-  // OnShowCustomizingPopup may free the manager with its form, and the popup with it.
-  const detail::component_watch watch(popup);
   popup->DoShowCustomizingPopup();
   if (!watch.alive()) return;
+  // The popup hangs from the customized bar's window: it goes with the bar.
+  if (ACustomizingBarControl != nullptr &&
+      (!customizing.alive() || ACustomizingBarControl->IsDestroying() || !ACustomizingBarControl->HandleAllocated())) {
+    popup->Free();
+    FCustomizingBarControl = nullptr;
+    return;
+  }
   POINT cursor{};
   GetCursorPos(&cursor);
   popup->SetLeft(cursor.x);
@@ -515,6 +539,7 @@ void TqxBarDesignController::InitToolBarPopup(TqxBarItemLinks* AItemLinks) {
     if (!bar->CanClose() || bar->GetHidden() || bar->GetMergeData()->MergedWith != nullptr) continue;
     TqxBarItemLink* link = AddInternalItem(AItemLinks, TqxBarButton::StaticClass(), bar->GetCaption(),
                                            TNotifyEvent(this, &TqxBarDesignController::ToolbarItemClick));
+    if (link == nullptr) return;
     auto* button = static_cast<TqxBarButton*>(link->GetItem());
     // The bar may go while the popup is open: its entry is told.
     button->SetTag(reinterpret_cast<intptr_t>(bar));
@@ -545,9 +570,13 @@ void TqxBarDesignController::ShowToolbarsPopup(TqxBarManager* ABarManager, TqxBa
   ClearInternalItems();
   auto* popup = NewObject<TqxBarToolbarsPopup>(ABarManager);
   popup->SetPainter(APainter);
-  InitToolBarPopup(popup->GetItemLinks());
-  // OnShowToolbarsPopup may free the manager with its form, and the popup with it.
+  // The manager's handlers raised as the popup is filled, and OnShowToolbarsPopup, may free the
+  // manager with its form, and the popup with it.
   const detail::component_watch watch(popup);
+  TqxBarItemLinks* links = popup->GetItemLinks();
+  links->HoldAnnouncements();
+  InitToolBarPopup(links);
+  if (!watch.alive() || !links->ReleaseAnnouncements() || !watch.alive()) return;
   ABarManager->NotifyShowToolbarsPopup(popup->GetItemLinks());
   if (!watch.alive()) return;
   if (popup->GetItemLinks()->GetCount() == 0) {
@@ -575,7 +604,13 @@ void TqxBarDesignController::ShowQuickControl(TqxBarControl* ABarControl, TRect&
   const detail::component_watch watch(popup), control(ABarControl);
   try {
     popup->InitPopup(ABarControl, bar);
-    if (watch.alive() && control.alive()) ABarControl->FillQuickPopupLinks(popup);
+    if (watch.alive() && control.alive()) {
+      // The entries are announced once the popup is filled.
+      TqxBarItemLinks* links = popup->GetItemLinks();
+      if (links != nullptr) links->HoldAnnouncements();
+      ABarControl->FillQuickPopupLinks(popup);
+      if (links != nullptr && watch.alive()) links->ReleaseAnnouncements();
+    }
   } catch (...) {
     if (watch.alive()) {
       popup->UnlockUpdate();

@@ -567,6 +567,10 @@ void TqxBarDragInfo::DropItemLink() {
   TqxBarItemLink* target = links->IndexOf(GetDragOverItemLink()) >= 0 ? GetDragOverItemLink() : nullptr;
   TqxBarItemLink* link = nullptr;
   TkxObjectLink* alive = kxNewObjectLink(bar);
+  // The new link is announced once the drop is done: the program's handler may free the bar, the
+  // manager or the form.
+  links->HoldAnnouncements();
+  const detail::object_watch announcing(links);
   // The designer hears of the drop once, and those who follow the item list not at all.
   FBarManager->LockDesignerModified(true);
   FBarManager->BeginUpdate();
@@ -626,9 +630,11 @@ void TqxBarDragInfo::DropItemLink() {
     NotifyDesigner();
   } catch (...) {
     end();
+    if (announcing.alive()) links->ReleaseAnnouncements(false);
     throw;
   }
   end();
+  if (announcing.alive()) links->ReleaseAnnouncements();
 }
 
 void TqxBarDragInfo::DropCategory() {

@@ -70,8 +70,11 @@ TqxBarItemLink::TqxBarItemLink(TCollection* ACollection)
   if (TqxBarManager* manager = GetBarManager()) FUseCount = manager->GetMostRecentlyUsedUseCount();
   FUserGlyph->OnChange = TNotifyEvent(this, &TqxBarItemLink::HandleUserGlyphChanged);
   if (TqxBarItemLinks* links = GetOwnerLinks()) links->FRecentItems.push_back(this);
-  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && !in_state(manager, csLoading))
-    manager->NotifyItemLinkAdd(this);
+}
+
+void TqxBarItemLink::AfterConstruction() {
+  TkxInterfacedCollectionItem::AfterConstruction();
+  if (TqxBarItemLinks* links = GetOwnerLinks(); links != nullptr && links->FAddingLinks == 0) links->AnnounceLink(this);
 }
 
 TqxBarItemLink::~TqxBarItemLink() {

@@ -29,6 +29,9 @@ class TqxBarItemLink : public TkxInterfacedCollectionItem, public IqxBarSelectab
   KX_CLASS(TqxBarItemLink, TkxInterfacedCollectionItem)
   explicit TqxBarItemLink(TCollection* ACollection);
   ~TqxBarItemLink() override;
+  // A link made by its links' Add is announced by them; one made otherwise (a copy of links) here,
+  // once it stands.
+  void AfterConstruction() override;
   void SetCollection(TCollection* AValue) override { TkxInterfacedCollectionItem::SetCollection(AValue); }
 
   // Copies another link: its item (looked up by name while the manager or the list's owner is

@@ -31,6 +31,8 @@ TqxBarItemLinks::TqxBarItemLinks(TqxBarManager* ABarManager, IqxBarLinksOwner* A
 
 TqxBarItemLinks::~TqxBarItemLinks() {
   kxNilObjectLinks(this);
+  for (TkxObjectLink* link : FHeldLinks) kxFreeObjectLink(link);
+  FHeldLinks.clear();
   FDestroying = true;
   FPrimaryForDistributionItems.clear();
   if (FBarControl != nullptr && !FBarControl->IsDestroying())
@@ -131,7 +133,11 @@ void TqxBarItemLinks::Merge(TqxBarItemLinks* ASourceLinks) {
         own->Merge(source_item->OwnedItemLinks());
       break;
     case mkAdd:
-      Insert(index)->Assign(source);
+      // A handler of the new link that freed it may have freed these links too.
+      if (TqxBarItemLink* added = Insert(index))
+        added->Assign(source);
+      else
+        return;
       break;
     case mkNone:
       break;
@@ -185,20 +191,63 @@ void TqxBarItemLinks::CompactRecentList() {
   }
 }
 
-TqxBarItemLink* TqxBarItemLinks::Add() { return static_cast<TqxBarItemLink*>(TCollection::Add()); }
+bool TqxBarItemLinks::AnnounceLink(TqxBarItemLink* ALink) {
+  TqxBarManager* manager = ALink->GetBarManager();
+  if (manager == nullptr || manager->GetComponentState().Contains(csLoading)) return true;
+  if (FHeldAnnouncements > 0) {
+    FHeldLinks.push_back(kxNewObjectLink(ALink));
+    return true;
+  }
+  const detail::object_watch link(ALink);
+  manager->NotifyItemLinkAdd(ALink);
+  return link.alive();
+}
+
+bool TqxBarItemLinks::ReleaseAnnouncements(bool AAnnounce) {
+  if (FHeldAnnouncements > 0 && --FHeldAnnouncements > 0) return true;
+  std::vector<TkxObjectLink*> held;
+  held.swap(FHeldLinks);
+  const detail::object_watch self(this);
+  for (TkxObjectLink* link : held) {
+    if (AAnnounce && self.alive())
+      if (auto* standing = static_cast<TqxBarItemLink*>(qxBarObjectOfLink(link))) AnnounceLink(standing);
+    kxFreeObjectLink(link);
+  }
+  return self.alive();
+}
+
+TqxBarItemLink* TqxBarItemLinks::Add() {
+  ++FAddingLinks;
+  TqxBarItemLink* link = nullptr;
+  try {
+    link = static_cast<TqxBarItemLink*>(TCollection::Add());
+  } catch (...) {
+    --FAddingLinks;
+    throw;
+  }
+  --FAddingLinks;
+  return AnnounceLink(link) ? link : nullptr;
+}
 
 TqxBarItemLink* TqxBarItemLinks::Add(TqxBarItem* AItem) {
+  const detail::object_watch self(this);
   BeginUpdate();
   TqxBarItemLink* link = nullptr;
   try {
     link = Add();
-    link->SetItem(AItem);
+    if (link != nullptr) {
+      const detail::object_watch added(link);
+      link->SetItem(AItem);
+      if (!added.alive()) link = nullptr;
+    }
   } catch (...) {
-    EndUpdate();
+    if (self.alive()) EndUpdate();
     throw;
   }
+  if (!self.alive()) return nullptr;
+  const detail::object_watch added(link);
   EndUpdate();
-  return link;
+  return added.alive() ? link : nullptr;
 }
 
 TqxBarItemLink* TqxBarItemLinks::AddItem(TqxBarItemClass AItemClass) {
@@ -220,7 +269,9 @@ TqxBarItemLink* TqxBarItemLinks::AddItemOfClass(TqxBarItemClass AItemClass, TCom
 }
 
 TqxBarItemLink* TqxBarItemLinks::Insert(int AIndex) {
-  return static_cast<TqxBarItemLink*>(TCollection::Insert(AIndex));
+  TqxBarItemLink* link = Add();
+  if (link != nullptr) link->SetIndex(AIndex);
+  return link;
 }
 
 void TqxBarItemLinks::Move(int ACurIndex, int ANewIndex) {
@@ -562,7 +613,8 @@ void TqxBarItemLinks::Update(TCollectionItem* AItem) {
   TCollection::Update(AItem);
   if (!FInternal) NotifyOwnerModified();
   if (AItem != nullptr) {
-    if (FBarManager != nullptr && !FBarManager->GetComponentState().Contains(csLoading))
+    // A link not announced yet is announced as it stands once the filling is done.
+    if (FBarManager != nullptr && !FBarManager->GetComponentState().Contains(csLoading) && FHeldAnnouncements == 0)
       FBarManager->NotifyItemLinkChange(static_cast<TqxBarItemLink*>(AItem));
     return;
   }

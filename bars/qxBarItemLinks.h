@@ -15,6 +15,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/rtl/Variant.h"
 
+class TkxObjectLink;
 class TqxBarItem;
 using TqxBarItemClass = TClassOf<TqxBarItem>;
 
@@ -54,8 +55,17 @@ class TqxBarItemLinks : public TCollection {
   int IndexOfItemName(const String& AName) const;
 
   TqxBarItemLink* LinkAt(int AIndex) const { return static_cast<TqxBarItemLink*>(GetItem(AIndex)); }
+  // The new link is announced (OnItemLinkAdd) once it stands; the program's handler may free it,
+  // these links with their owner, or the form: the adding answers null then, and so do the Add and
+  // Insert calls below.
   TqxBarItemLink* Add();
   TqxBarItemLink* Add(TqxBarItem* AItem);
+  // While the library fills a list of its own (a popup's entries), the new links are announced
+  // once it is filled: ReleaseAnnouncements raises OnItemLinkAdd for each link still there and
+  // answers false when the program's handler freed these links (with their owner or the form).
+  // A filling that fails releases them unannounced.
+  void HoldAnnouncements() { ++FHeldAnnouncements; }
+  bool ReleaseAnnouncements(bool AAnnounce = true);
   TqxBarItemLink* AddItem(TqxBarItemClass AItemClass);
   // A link to a new button or sub-item of the manager.
   TqxBarItemLink* AddButton();
@@ -169,8 +179,15 @@ private:
                         TqxBarStoringKind AKind, bool AOfBar, bool AWithUsage);
   TqxBarItemLink* step(TqxBarItemLink* ACurrent, bool AAnyone, int ADirection) const;
 
+  // Raises OnItemLinkAdd for a link that stands in these links: false when the handler freed it.
+  bool AnnounceLink(TqxBarItemLink* ALink);
+
   bool FDestroying = false;
   bool FAssigning = false;
+  // Add is making a link, which it announces itself.
+  int FAddingLinks = 0;
+  int FHeldAnnouncements = 0;
+  std::vector<TkxObjectLink*> FHeldLinks;
   std::vector<TqxBarItemLink*> FAvailableItems;
   std::vector<TqxBarItemLink*> FCanVisibleItems;
   std::vector<TqxBarItemLink*> FVisibleItems;

@@ -513,8 +513,7 @@ void TqxBarManager::MDIStateChanged(int AKind, HWND AChild) {
         auto* item = NewObject<TSystemMenuSubItem>(GetOwner());
         AddInternalItem(item);
         item->SetMDIChildHandle(AChild);
-        TqxBarItemLink* link = FMainMenuBar->GetItemLinks()->Add(item);
-        link->SetIndex(0);
+        if (TqxBarItemLink* link = FMainMenuBar->GetItemLinks()->Add(item)) link->SetIndex(0);
       }
     } else if (AKind == 1 || (AKind == 2 && !FIsMDIMaximized)) {
       FreeInternalItems();

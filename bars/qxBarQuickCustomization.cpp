@@ -81,10 +81,12 @@ void TqxBarPopupControl::InitPopup(TCustomqxBarControl* AParentBar, TqxBar* AMas
   if (manager == nullptr) return;
   TqxBarDesignController* controller = qxBarDesignControllerInstance();
   if (controller == nullptr) return;
-  // OnBarAdd or OnBarVisibleChange of the new bar may free the manager, and this popup with it.
-  const detail::component_watch self(this);
+  // OnBarAdd or OnBarVisibleChange of the new bar may free the manager, and this popup with it, or
+  // the master bar.
+  const detail::component_watch self(this), master(AMasterBar);
   TqxBar* internal = controller->AddInternalBar(manager);
-  if (!self.alive()) return;
+  if (!self.alive() || internal == nullptr) return;
+  if (AMasterBar != nullptr && !master.alive()) FMasterBar = nullptr;
   FInternalBar = internal;
   FInternalBar->SetOnDestroy(TNotifyEvent(this, &TqxBarPopupControl::InternalBarDestroyed));
   // A floating window of the internal bar, whatever the master's docking.
@@ -344,7 +346,11 @@ void TqxBarControl::FillQuickAccessSubMenu(TObject* AItem) {
   if (entry == nullptr) return;
   if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
     controller->FreeLinkedItems(entry->GetItemLinks());
-  FillQuickCustomizeLinks(entry->GetItemLinks());
+  // The entries are announced once the menu is filled.
+  TqxBarItemLinks* links = entry->GetItemLinks();
+  links->HoldAnnouncements();
+  FillQuickCustomizeLinks(links);
+  links->ReleaseAnnouncements();
 }
 
 void TqxBarControl::FillQuickCustomizeLinks(TqxBarItemLinks* ALinks) {

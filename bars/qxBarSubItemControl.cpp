@@ -179,7 +179,10 @@ void TqxBarSubItemControl::CreateSubMenu() {
 }
 
 void TqxBarSubItemControl::PrepareSubMenu() {
+  // The entries a container fills its menu with raise the program's handlers.
+  SubItemLife self(this);
   CreateSubMenu();
+  if (!self.Alive()) return;
   TqxBarSubMenuControl* menu = SubMenu();
   if (menu == nullptr || FParent == nullptr) return;
   menu->SetSubItem(this);
@@ -242,7 +245,7 @@ void TqxBarSubItemControl::OpenSubMenu() {
   if (TCustomqxBarSubItem* item = SubItem()) item->DirectClick();
   if (!self.Alive()) return;
   PrepareSubMenu();
-  if (SubMenuControl() != nullptr) ShowSubMenu();
+  if (self.Alive() && SubMenuControl() != nullptr) ShowSubMenu();
 }
 
 void TqxBarSubItemControl::ShowSubMenu() {
@@ -256,10 +259,10 @@ void TqxBarSubItemControl::ShowSubMenu() {
   menu->SetTop(point.Y);
   menu->SetParentBar(FParent);
   FParent->SetChildBar(menu);
-  SubItemLife self(this);
+  SubItemLife self(this), shown(menu);
   // A toolbar entry shows its open state before the menu covers the screen.
   if (FParent->Kind() != bkSubMenu) Repaint();
-  if (!self.Alive()) return;
+  if (!self.Alive() || !shown.Alive()) return;
   // Only an opening by the mouse animates.
   menu->SetShowAnimation(FShowAnimation);
   FShowAnimation = false;
@@ -342,8 +345,7 @@ void TContainerItemSubMenuControl::Fill(TCustomqxBarContainerItem* AItem, TqxBar
   SetItemLinks(FEntryLinks.get());
   AItem->GetItemLinks()->SetBarControl(this);
   if (ALink == nullptr) return;
-  AItem->ExpandEntries(FEntryLinks.get(), FContainerLinkData.get());
-  FEntriesExpanded = true;
+  if (AItem->ExpandEntries(FEntryLinks.get(), FContainerLinkData.get(), this)) FEntriesExpanded = true;
 }
 
 void TContainerItemSubMenuControl::ReleaseEntries() {

@@ -125,6 +125,7 @@ void TSystemMenuSubItem::FillLinks(TqxBarItemLinks* ALinks, HMENU AMenu) {
     take_glyph(item, info);
     if (!shortcut.empty()) item->SetShortCut(TextToShortCut(shortcut));
     TqxBarItemLink* link = ALinks->Add(item);
+    if (link == nullptr) return;
     link->SetBeginGroup(begin_group);
     begin_group = false;
   }

@@ -1664,7 +1664,9 @@ void TqxBarControl::DoBarGetFocus(TqxBarItemControl* ASelectedItem) {
     if (TqxBarItemControl* control = links->VisibleItemAt(i)->GetControl();
         control != nullptr && dynamic_cast<TSystemMenuSubItemControl*>(control) == nullptr)
       ASelectedItem = control;
+  ToolbarGuard guard(this);
   TqxBarDockedControl::DoBarGetFocus(ASelectedItem);
+  if (!guard.Alive()) return;
   // The toolbar that had the keyboard before gets it back when this one lets it go.
   if (TqxBarManager* manager = GetBarManager(); manager != nullptr && manager->GetFocusedBarControl() != this) {
     FPrevFocusedBarControl = manager->GetFocusedBarControl();

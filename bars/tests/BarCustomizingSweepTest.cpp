@@ -307,6 +307,13 @@ void EscInDialog() {
   SweepPump();
 }
 
+// Customize chosen from the toolbars popup: the customization dialog opens.
+void OpenCustomizing() {
+  RightClickTools({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+  SweepWait(300);
+}
+
+// Each step that customizes ends it, so that no step leaves the dialog open for the next.
 TSweepScript CustomizingScript(TComponent* AManager) {
   auto* form = static_cast<TForm*>(AManager->GetOwner());
   const POINT off = ScreenPoint(form, 150, 240);
@@ -314,16 +321,31 @@ TSweepScript CustomizingScript(TComponent* AManager) {
   s.push_back(Step("a right click on a toolbar, then Esc", [] { RightClickTools({VK_ESCAPE, VK_ESCAPE}); }));
   s.push_back(Step("the toolbars popup: Other unticked", [] { RightClickTools({VK_DOWN, VK_DOWN, VK_RETURN}); }));
   s.push_back(Step("the toolbars popup: Other ticked again", [] { RightClickTools({VK_DOWN, VK_DOWN, VK_RETURN}); }));
-  s.push_back(Step("Customize chosen from the toolbars popup", [] {
-    RightClickTools({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-    SweepWait(300);
+  s.push_back(Step("Customize chosen from the toolbars popup, then Esc in the dialog", [] {
+    OpenCustomizing();
+    EscInDialog();
   }));
-  s.push_back(Step("a right click on a link while customizing, then Esc", [] { RightClickTools({VK_ESCAPE}); }));
-  s.push_back(Step("a link dragged onto another toolbar", [] { DragLink(LinkOf(u"Tools", 0), LinkOf(u"Other", 0)); }));
-  s.push_back(Step("a link dragged off the bars", [=] { DragLink(LinkOf(u"Tools", 0), off); }));
-  s.push_back(Step("Esc in the dialog", [] { EscInDialog(); }));
-  s.push_back(QuickAccess("Customize chosen from the quick-access menu", {VK_DOWN, 'C'}));
-  s.push_back(Step("Esc in the dialog again", [] { EscInDialog(); }));
+  s.push_back(Step("while customizing, a right click on a link, then Esc", [] {
+    OpenCustomizing();
+    RightClickTools({VK_ESCAPE});
+    EscInDialog();
+  }));
+  s.push_back(Step("while customizing, a link dragged onto another toolbar", [] {
+    OpenCustomizing();
+    DragLink(LinkOf(u"Tools", 0), LinkOf(u"Other", 0));
+    EscInDialog();
+  }));
+  s.push_back(Step("while customizing, a link dragged off the bars", [=] {
+    OpenCustomizing();
+    DragLink(LinkOf(u"Tools", 0), off);
+    EscInDialog();
+  }));
+  s.push_back(Step("Customize chosen from the quick-access menu, then Esc in the dialog", [] {
+    if (!MarkOf(u"Tools")) return;
+    ClickMark();
+    Keys({VK_DOWN, 'C'});
+    EscInDialog();
+  }));
   s.push_back(Step("time passes", [] { SweepWait(2000); }));
   return s;
 }
@@ -480,6 +502,8 @@ TNamed ActionOwners(TObject* ARaiser) {
 struct TPopup {
   TqxBarPopupMenu* Menu;
   TPanel* Panel;
+  // Whether a handler freed the menu by now.
+  std::unique_ptr<detail::component_watch> MenuWatch;
 };
 TPopup Popup;
 
@@ -493,6 +517,7 @@ TComponent* BuildPopupMenu(TForm* AForm) {
   Popup.Panel->SetBounds(20, 20, 200, 150);
   Popup.Panel->SetParent(AForm);
   Popup.Menu = NewObject<TqxBarPopupMenu>(AForm);
+  Popup.MenuWatch = std::make_unique<detail::component_watch>(Popup.Menu);
   Popup.Menu->SetBarManager(manager);
   for (const char16_t* caption : {u"&Cut", u"&Copy"}) {
     TqxBarItem* entry = manager->AddButton();
@@ -506,7 +531,8 @@ TComponent* BuildPopupMenu(TForm* AForm) {
   TqxBarPopupMenuLink* link = manager->GetPopupMenuLinks()->Add();
   link->SetControl(Popup.Panel);
   link->SetPopupMenu(Popup.Menu);
-  return Popup.Menu;
+  // The manager frees its pop-up menus as it goes: it stands for the menu.
+  return manager;
 }
 
 TSweepScript PopupMenuScript(TComponent*) {
@@ -542,8 +568,7 @@ TSweepScript PopupMenuScript(TComponent*) {
   }));
   s.push_back(Step("the program pops the menu up; the user holds it open, then Esc", [] {
     AnswerWith(VK_ESCAPE);
-    detail::component_watch menu(Popup.Menu);
-    if (menu.alive()) Popup.Menu->Popup(300, 300);
+    if (Popup.MenuWatch->alive()) Popup.Menu->Popup(300, 300);
     SweepPump();
   }));
   s.push_back(Step("time passes", [] { SweepWait(2000); }));
@@ -559,8 +584,9 @@ TEST_F(BarCustomizingSweepTest, ToolbarReset) {
   TSweepFixture fixture = Fixture("toolbar reset", BuildStored, ResetScript, u"Tools");
   fixture.MakeForm = StoredForm;
   fixture.Boxes = {u"reset the changes made to the 'Tools' toolbar"};
-  // Recorded only: handlers of the manager raised while the mark's popup is filled (OnBarAdd of its
-  // internal bar, OnItemLinkAdd of its entries) that free the form or the manager are still sites.
+  // Recorded only: OnItemLinkDelete and OnBarDelete, raised as a link or a bar is destroyed (the
+  // mark's popup giving back its entries and its internal bar), that free the form or the manager
+  // are still sites.
   kx::testing::RecordSweep(fixture);
 }
 
@@ -568,8 +594,8 @@ TEST_F(BarCustomizingSweepTest, Customizing) {
   using namespace customizing_sweep;
   TSweepFixture fixture = Fixture("customizing", BuildStored, CustomizingScript, u"Tools");
   fixture.MakeForm = StoredForm;
-  // Recorded only: OnItemLinkAdd raised while the toolbars and customizing popups are filled that
-  // frees the form or the manager is still a site.
+  // Recorded only: OnItemLinkDelete raised as the toolbars and customizing popups give back their
+  // entries that frees the form or the manager is still a site.
   kx::testing::RecordSweep(fixture);
 }
 
@@ -591,8 +617,7 @@ TEST_F(BarCustomizingSweepTest, Actions) {
 
 TEST_F(BarCustomizingSweepTest, PopupMenu) {
   using namespace customizing_sweep;
-  // Recorded only: the linked control's handlers that free the manager during the context request
-  // are still sites.
+  // Recorded only: OnCloseUp that frees the form after a click outside leaves a loop waiting.
   kx::testing::RecordSweep(Fixture("popup menu", BuildPopupMenu, PopupMenuScript, u""));
 }
 
