@@ -601,9 +601,7 @@ TEST_F(BarCustomizingSweepTest, Customizing) {
 
 TEST_F(BarCustomizingSweepTest, Docking) {
   using namespace customizing_sweep;
-  // Recorded only until its full play under the sanitizer has run through: the docking sites it found
-  // (OnDocking during the drag and the double click) are mended.
-  kx::testing::RecordSweep(Fixture("docking", BuildDocking, DockingScript, u"Float"));
+  kx::testing::RunSweep(Fixture("docking", BuildDocking, DockingScript, u"Float"));
 }
 
 TEST_F(BarCustomizingSweepTest, Actions) {

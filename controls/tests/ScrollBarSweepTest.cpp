@@ -23,7 +23,7 @@ POINT center_of(TkxScrollBar* ABar, const TRect& APart) {
 }
 
 TEST_F(ScrollBarSweepTest, ScrollBar) {
-  kx::testing::RecordSweep({
+  kx::testing::RunSweep({
       .Folder = "controls",
       .Name = "TkxScrollBar",
       .Build =

@@ -285,17 +285,15 @@ void HidePage(TControl* AControl) {
 }
 
 // The page control's script in two halves, each its own test: their scenes play side by side.
-// Recorded only for now: played in full, its scenes outlast the time a test is given.
 TEST_F(PageControlSweepTest, PageControl) {
-  RecordSweep({.Folder = "pagecontrol",
+  RunSweep({.Folder = "pagecontrol",
             .Name = "TkxPageControl",
             .Build = [](TForm* AForm) -> TComponent* { return NewSweptPageControl(AForm); },
             .Script = PageMouseScript});
 }
 
-// Recorded only for now: played in full, its scenes outlast the time a test is given.
 TEST_F(PageControlSweepTest, PageControlKeysAndTabs) {
-  RecordSweep({.Folder = "pagecontrol",
+  RunSweep({.Folder = "pagecontrol",
             .Name = "TkxPageControl, keys and tabs",
             .Build = [](TForm* AForm) -> TComponent* { return NewSweptPageControl(AForm); },
             .Script = PageTabsScript,
@@ -367,9 +365,8 @@ TSweepScript TabsOnlyScript(TComponent* AObject) {
   return steps;
 }
 
-// Recorded only for now: played in full, its scenes outlast the time a test is given.
 TEST_F(PageControlSweepTest, TabControl) {
-  RecordSweep({.Folder = "pagecontrol",
+  RunSweep({.Folder = "pagecontrol",
             .Name = "TkxCustomTabControl",
             .Build = [](TForm* AForm) -> TComponent* { return NewSweptTabControl(AForm); },
             .Script = TabsOnlyScript});

@@ -412,6 +412,8 @@ TEST_F(SkinSweepTest, TheSkinControllerOnItsForm) {
         return script;
       },
   };
+  // Recorded only: an OnResize raised while the system menu's Size sizes the form by the keys, that
+  // runs a modal loop or frees the sibling, leaves the program taking no input afterwards.
   RecordSweep(fixture);
 }
 
@@ -438,6 +440,8 @@ TEST_F(SkinSweepTest, TheSkinForm) {
       },
       .MakeForm = [] { return static_cast<TForm*>(NewObject<TqxSkinForm>(Application)); },
   };
+  // Recorded only: an OnResize raised while the system menu's Size sizes the form by the keys, that
+  // runs a modal loop or frees the sibling, leaves the program taking no input afterwards.
   RecordSweep(fixture);
 }
 
@@ -463,7 +467,7 @@ TEST_F(SkinSweepTest, TheSkinnedScrollBarsOfAForm) {
       },
       .MakeForm = [] { return static_cast<TForm*>(NewObject<TScrolledForm>(Application)); },
   };
-  RecordSweep(fixture);
+  RunSweep(fixture);
 }
 
 // A point inside a window's client area, where the window stands now.
@@ -572,7 +576,7 @@ TEST_F(SkinSweepTest, TheSkinnedDocumentsOfAFrame) {
         return static_cast<TForm*>(frame);
       },
   };
-  RecordSweep(fixture);
+  RunSweep(fixture);
 }
 
 // The framework's button in the skin of its form.
@@ -615,7 +619,7 @@ TEST_F(SkinSweepTest, TheSkinnedButton) {
         return script;
       },
   };
-  RecordSweep(fixture);
+  RunSweep(fixture);
 }
 
 // The framework's panel in the skin of its form, with a label and a button on it.
@@ -645,7 +649,7 @@ TEST_F(SkinSweepTest, TheSkinnedPanel) {
         return script;
       },
   };
-  RecordSweep(fixture);
+  RunSweep(fixture);
 }
 
 // A frame on the form takes the skin's frame controller.
@@ -670,7 +674,7 @@ TEST_F(SkinSweepTest, TheSkinnedFrame) {
         return script;
       },
   };
-  RecordSweep(fixture);
+  RunSweep(fixture);
 }
 
 // The library's own button drawn by the skin painter its look-and-feel names.
@@ -698,8 +702,7 @@ TEST_F(SkinSweepTest, TheSkinPainterOfALibraryControl) {
         return script;
       },
   };
-  // Recorded only for now: played in full, its scenes outlast the time a test is given.
-  RecordSweep(fixture);
+  RunSweep(fixture);
 }
 
 // A page control in the skin: the skin's tab painter draws it.
@@ -736,7 +739,7 @@ TEST_F(SkinSweepTest, TheSkinTabPainter) {
         return script;
       },
   };
-  RecordSweep(fixture);
+  RunSweep(fixture);
 }
 
 } // namespace skin_sweep_tests
