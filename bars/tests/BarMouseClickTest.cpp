@@ -559,6 +559,15 @@ TEST_F(BarMouseClickTest, AClickWhileAClosingMenuRunsItsOwnLoopReachesTheForm) {
     Click(on_sink);
     EXPECT_EQ(file->GetItemLinks()->GetBarControl(), nullptr);
     EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+    // Alt alone selects the main menu, as ever: the key that closed the menu is up.
+    kx::win::InjectKey(VK_MENU, true);
+    kx::win::InjectKey(VK_MENU, false);
+    Pump();
+    EXPECT_EQ(qxBarGetActiveBarControl(), menu->GetControl());
+    kx::win::InjectKey(VK_ESCAPE, true);
+    kx::win::InjectKey(VK_ESCAPE, false);
+    Pump();
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
   }
 }
 

@@ -115,6 +115,8 @@ protected:
     TqxUnitTable units = qxFoundationUnits();
     units.insert(units.end(), {&kxLookAndFeelPaintersUnit, &kxLookAndFeelsUnit});
     units.insert(units.end(), kxControlsUnits().begin(), kxControlsUnits().end());
+    const TqxUnitTable above = UnitsAboveControls();
+    units.insert(units.end(), above.begin(), above.end());
     Units = std::make_unique<TqxUnitsScope>(units);
     MoveTo({1900, 1060});
   }
@@ -125,6 +127,8 @@ protected:
     kx::win::ResetSystemParameters();
     kx::win::UseRealClock();
   }
+  // The units of further layers the controls are used with, started after the controls'.
+  virtual TqxUnitTable UnitsAboveControls() const { return {}; }
 
   // Handles every queued message without waiting; answers how many.
   static int Pump() {
@@ -172,6 +176,15 @@ protected:
   static void Press(POINT P, UINT AButton = VK_LBUTTON) {
     MoveTo(P);
     Button(AButton, true);
+  }
+  static void Click(POINT P, UINT AButton = VK_LBUTTON) {
+    Press(P, AButton);
+    Button(AButton, false);
+  }
+  static void Key(UINT AKey) {
+    kx::win::InjectKey(AKey, true);
+    kx::win::InjectKey(AKey, false);
+    Pump();
   }
 
   std::unique_ptr<TqxUnitsScope> Units;

@@ -91,20 +91,11 @@ protected:
     return control;
   }
   static TSceneControl* Scene(TComponent* AControl) { return static_cast<TSceneControl*>(AControl); }
-  static void Click(POINT P, UINT AButton = VK_LBUTTON) {
-    Press(P, AButton);
-    Button(AButton, false);
-  }
   // The desktop's colours change (to the same values).
   static void ChangeSysColors() {
     const INT element = COLOR_BTNFACE;
     const COLORREF colour = GetSysColor(COLOR_BTNFACE);
     SetSysColors(1, &element, &colour);
-    Pump();
-  }
-  static void Key(UINT AKey) {
-    kx::win::InjectKey(AKey, true);
-    kx::win::InjectKey(AKey, false);
     Pump();
   }
 };

@@ -7,8 +7,9 @@
 
 #include <functional>
 
+#include "controls/tests/ControlTestSupport.h"
+#include "editors/kxEditorsUnits.h"
 #include "editors/kxTextEdit.h"
-#include "editors/tests/TestSupport.h"
 #include "platform/framework/Menus.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
@@ -20,11 +21,12 @@ namespace {
 using kx::testing::Schedule;
 using kx::testing::THandlerCase;
 
-class ControlBaseScenesTest : public EditorsOnScreenTest {
+class ControlBaseScenesTest : public LibraryControlTest {
 protected:
+  TqxUnitTable UnitsAboveControls() const override { return kxEditorsUnits(); }
   void TearDown() override {
     kx::testing::CancelScheduled();
-    EditorsOnScreenTest::TearDown();
+    LibraryControlTest::TearDown();
   }
   // 200 by 24 at (10, 10).
   static TkxTextEdit* NewEdit(TForm* AForm, int X = 10) {
@@ -38,27 +40,9 @@ protected:
   static TkxTextEdit* Edit(TComponent* AEdit) { return static_cast<TkxTextEdit*>(AEdit); }
   // The point the rows aim at: on the editor's text.
   static POINT On(TComponent* AEdit) { return At(Edit(AEdit), 40, 12); }
-  static void MoveTo(POINT P) {
-    kx::win::InjectMouseMove(P);
-    Pump();
-  }
-  static void Button(UINT AButton, bool ADown) {
-    kx::win::InjectMouseButton(AButton, ADown);
-    Pump();
-  }
-  static void Press(POINT P, UINT AButton = VK_LBUTTON) {
-    MoveTo(P);
-    Button(AButton, true);
-  }
   static void Click(POINT P, UINT AButton = VK_LBUTTON) {
     kx::win::AdvanceClock(1000); // never a double click with the click before
-    Press(P, AButton);
-    Button(AButton, false);
-  }
-  static void Key(UINT AKey) {
-    kx::win::InjectKey(AKey, true);
-    kx::win::InjectKey(AKey, false);
-    Pump();
+    LibraryControlTest::Click(P, AButton);
   }
 };
 

@@ -347,14 +347,21 @@ bool take_key(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UINT
                (alt_after ? 1u << 29 : 0u) | ((AEvent.Down ? was_down : true) ? 1u << 30 : 0u) |
                (AEvent.Down ? 0u : 1u << 31);
   LPARAM lparam = static_cast<LPARAM>(static_cast<LONG>(data));
-  if (has_hooks(AThread, WH_KEYBOARD) &&
-      call_hooks(WH_KEYBOARD, ARemove ? HC_ACTION : HC_NOREMOVE, vk, lparam)) {
-    call_hooks(WH_CBT, HCBT_KEYSKIPPED, vk, lparam);
+  if (has_hooks(AThread, WH_KEYBOARD)) {
+    const bool discarded = call_hooks(WH_KEYBOARD, ARemove ? HC_ACTION : HC_NOREMOVE, vk, lparam);
+    if (discarded) call_hooks(WH_CBT, HCBT_KEYSKIPPED, vk, lparam);
     StateGuard guard(state_lock());
-    set_key(AThread.KeyState, AEvent.Button, AEvent.Down);
-    erase_event(AThread, AEvent.Serial);
-    AConsumed = true;
-    return false;
+    // A loop run by a hook (a menu's closing handler showing a dialog) took the key and what
+    // followed it: the key state is already theirs, and the key is not delivered again.
+    const bool taken = index_of(AThread, AEvent.Serial) == AThread.Input.size();
+    if (discarded || taken) {
+      if (!taken) {
+        set_key(AThread.KeyState, AEvent.Button, AEvent.Down);
+        erase_event(AThread, AEvent.Serial);
+      }
+      AConsumed = true;
+      return false;
+    }
   }
   if (ARemove) {
     StateGuard guard(state_lock());
@@ -454,8 +461,11 @@ bool take_mouse(ThreadState& AThread, const InputEvent& AEvent, HWND AFilter, UI
     if (call_hooks(WH_MOUSE, ARemove ? HC_ACTION : HC_NOREMOVE, message, reinterpret_cast<LPARAM>(&info))) {
       call_hooks(WH_CBT, HCBT_CLICKSKIPPED, message, reinterpret_cast<LPARAM>(&info));
       StateGuard guard(state_lock());
-      if (AEvent.Type == InputEvent::MouseButton) set_key(AThread.KeyState, AEvent.Button, AEvent.Down);
-      erase_event(AThread, AEvent.Serial);
+      // Unless a loop the hook ran took the event already, with its button state.
+      if (index_of(AThread, AEvent.Serial) != AThread.Input.size()) {
+        if (AEvent.Type == InputEvent::MouseButton) set_key(AThread.KeyState, AEvent.Button, AEvent.Down);
+        erase_event(AThread, AEvent.Serial);
+      }
       AConsumed = true;
       return false;
     }

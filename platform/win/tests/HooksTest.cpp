@@ -159,29 +159,74 @@ TEST_F(HooksTest, MouseHookSeesTheTargetAndItsHitTestCode) {
 
 namespace {
 bool g_nested = false;
-// A hook that runs a loop of its own on a press, as a closing pop-up's handler may.
+LRESULT g_loop_answer = 0;
+// Hooks that run a loop of their own on a press, as a closing pop-up's handler may, and answer
+// g_loop_answer for every event.
+void run_inner_loop() {
+  g_nested = true;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  g_nested = false;
+}
 LRESULT looping_mouse_hook(int ACode, WPARAM AWParam, LPARAM ALParam) {
-  if (ACode == HC_ACTION && AWParam == WM_LBUTTONDOWN && !g_nested) {
-    g_nested = true;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    g_nested = false;
-  }
-  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+  if (ACode == HC_ACTION && AWParam == WM_LBUTTONDOWN && !g_nested) run_inner_loop();
+  LRESULT next = CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+  return g_loop_answer ? g_loop_answer : next;
+}
+LRESULT looping_keyboard_hook(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const bool down = (ALParam & (LPARAM(1) << 31)) == 0;
+  if (ACode == HC_ACTION && down && !g_nested) run_inner_loop();
+  LRESULT next = CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+  return g_loop_answer ? g_loop_answer : next;
 }
 } // namespace
 
+// The press and the release reach the window once, or not at all when the hook discards them, and
+// the button is up afterwards.
 TEST_F(HooksTest, AClickTakenByALoopInTheMouseHookIsDeliveredOnce) {
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
   Pump();
   HHOOK hook = SetWindowsHookExW(WH_MOUSE, looping_mouse_hook, nullptr, GetCurrentThreadId());
-  Log().clear();
-  kx::win::InjectClick(POINT{150, 150});
-  Pump();
+  for (LRESULT answer : {0, 1}) {
+    SCOPED_TRACE(answer ? "discarded" : "passed on");
+    g_loop_answer = answer;
+    Log().clear();
+    kx::win::AdvanceClock(1000); // no double click
+    kx::win::InjectClick(POINT{150, 150});
+    Pump();
+    EXPECT_EQ(Messages(hwnd, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+              (answer ? std::vector<UINT>{} : std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
+  }
+  g_loop_answer = 0;
   UnhookWindowsHookEx(hook);
-  EXPECT_EQ(Messages(hwnd, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
-            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
-  EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
+}
+
+// The same for a key: it is up afterwards, and its next press is no repeat.
+TEST_F(HooksTest, AKeyTakenByALoopInTheKeyboardHookIsDeliveredOnce) {
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Pump();
+  HHOOK hook = SetWindowsHookExW(WH_KEYBOARD, looping_keyboard_hook, nullptr, GetCurrentThreadId());
+  for (LRESULT answer : {0, 1}) {
+    SCOPED_TRACE(answer ? "discarded" : "passed on");
+    g_loop_answer = answer;
+    Log().clear();
+    kx::win::InjectKey('A', true);
+    kx::win::InjectKey('A', false);
+    Pump();
+    EXPECT_EQ(Messages(hwnd, {WM_KEYDOWN, WM_KEYUP}),
+              (answer ? std::vector<UINT>{} : std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+    EXPECT_GE(GetKeyState('A'), 0);
+  }
+  g_loop_answer = 0;
+  UnhookWindowsHookEx(hook);
+  kx::win::InjectKey('A', true);
+  Pump();
+  const Logged* press = Last(hwnd, WM_KEYDOWN);
+  ASSERT_NE(press, nullptr);
+  EXPECT_EQ(press->LParam & (LPARAM(1) << 30), 0) << "no repeat";
+  kx::win::InjectKey('A', false);
+  Pump();
 }
 
 namespace {

@@ -78,10 +78,13 @@ protected:
     kx::win::UseRealClock();
   }
 
+  // The pointer leaves for a corner no test uses. What the move queues is dropped: its mouse
+  // messages, and the WM_NULL told to the thread it leaves when it was over the windows of the
+  // test before.
   static void InjectMouseAway() {
     kx::win::InjectMouseMove(POINT{1900, 1060});
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
   }
 
