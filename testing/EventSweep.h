@@ -96,6 +96,10 @@ struct TSweepFixture {
   // Scenes that still find sites being mended: the sanitizer build only records the script (KX_SWEEP=full
   // still plays them).
   bool RecordOnly = false;
+  // A script with many places is played in parts, each its own test, so that they run side by side:
+  // every part records the whole script and plays the scenes of every Shards-th place from Shard on.
+  int Shard = 0;
+  int Shards = 1;
 };
 
 enum class TSweepAct { FreeForm, FreeObject, FreeOwner, Hide, ModalLoop, FreeSibling, FreeNamed };
@@ -475,6 +479,7 @@ public:
     if (!FPlaces.insert({c.Path, c.Event, c.Place}).second) return;
     FFirsts.push_back(static_cast<int>(FRecord.size()) - 1);
     if (!FFull) return;
+    if (static_cast<int>(FFirsts.size() - 1) % FFixture.Shards != FFixture.Shard) return;
     const TSweepAct acts[] = {TSweepAct::FreeForm, TSweepAct::FreeObject, TSweepAct::FreeOwner,
                               TSweepAct::Hide,     TSweepAct::ModalLoop,  TSweepAct::FreeSibling};
     const std::string scene = FFixture.Name + ": " + c.Class + " " + c.Path + "." + c.Event + " (call " +
@@ -736,11 +741,15 @@ inline void write_counts(const TSweepFixture& AFixture, const counts& ACounts) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   std::string file = AFixture.Name;
+  if (AFixture.Shard > 0) file += "#" + std::to_string(AFixture.Shard);
   for (char& c : file)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  // The class, then the counts; a fixture named "class, variant" is one more script of its class.
-  std::ofstream(folder / file) << AFixture.Name.substr(0, AFixture.Name.find(',')) << '\t' << ACounts.Calls << ' '
-                               << ACounts.Places << ' ' << ACounts.Scenes << ' ' << ACounts.Failed << '\n';
+  // The class, then the counts; a fixture named "class, variant" is one more script of its class. The
+  // script's calls and places are counted by its first part alone.
+  const bool first = AFixture.Shard == 0;
+  std::ofstream(folder / file) << AFixture.Name.substr(0, AFixture.Name.find(',')) << '\t'
+                               << (first ? ACounts.Calls : 0) << ' ' << (first ? ACounts.Places : 0) << ' '
+                               << ACounts.Scenes << ' ' << ACounts.Failed << '\n';
 }
 
 } // namespace sweep_detail
@@ -764,8 +773,11 @@ inline void RunSweep(const TSweepFixture& AFixture) {
       const call& c = run.Record()[i];
       std::printf("  call %d: %s %s.%s (step %d)\n", i, c.Class.c_str(), c.Path.c_str(), c.Event.c_str(), c.Step);
     }
-  std::printf("sweep %s %s: %d calls recorded, %d places, %d scenes run, %d failed\n", AFixture.Folder.c_str(),
-              AFixture.Name.c_str(), total.Calls, total.Places, total.Scenes, total.Failed);
+  const std::string part = AFixture.Shards > 1 ? " (part " + std::to_string(AFixture.Shard + 1) + " of " +
+                                                     std::to_string(AFixture.Shards) + ")"
+                                               : std::string();
+  std::printf("sweep %s %s%s: %d calls recorded, %d places, %d scenes run, %d failed\n", AFixture.Folder.c_str(),
+              AFixture.Name.c_str(), part.c_str(), total.Calls, total.Places, total.Scenes, total.Failed);
   write_counts(AFixture, total);
 }
 

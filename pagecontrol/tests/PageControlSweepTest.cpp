@@ -284,21 +284,30 @@ void HidePage(TControl* AControl) {
     AControl->SetVisible(false);
 }
 
-// The page control's script in two halves, each its own test: their scenes play side by side.
-TEST_F(PageControlSweepTest, PageControl) {
+// The page control's script in two halves, each played in four parts: each part is its own test, and
+// the parts play side by side.
+class PageControlSweepParts : public PageControlSweepTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PageControlSweepParts, PageControl) {
   RunSweep({.Folder = "pagecontrol",
             .Name = "TkxPageControl",
             .Build = [](TForm* AForm) -> TComponent* { return NewSweptPageControl(AForm); },
-            .Script = PageMouseScript});
+            .Script = PageMouseScript,
+            .Shard = GetParam(),
+            .Shards = 4});
 }
 
-TEST_F(PageControlSweepTest, PageControlKeysAndTabs) {
+TEST_P(PageControlSweepParts, PageControlKeysAndTabs) {
   RunSweep({.Folder = "pagecontrol",
             .Name = "TkxPageControl, keys and tabs",
             .Build = [](TForm* AForm) -> TComponent* { return NewSweptPageControl(AForm); },
             .Script = PageTabsScript,
-            .Hide = HidePage});
+            .Hide = HidePage,
+            .Shard = GetParam(),
+            .Shards = 4});
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, PageControlSweepParts, ::testing::Range(0, 4));
 
 // A program whose handlers change the tabs while they are drawn and laid out: OnDrawTabEx marks the
 // caption of the tab under the mouse, and OnGetImageIndex hides the tab it is asked about once the
@@ -365,11 +374,17 @@ TSweepScript TabsOnlyScript(TComponent* AObject) {
   return steps;
 }
 
-TEST_F(PageControlSweepTest, TabControl) {
+class TabControlSweepParts : public PageControlSweepTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TabControlSweepParts, TabControl) {
   RunSweep({.Folder = "pagecontrol",
             .Name = "TkxCustomTabControl",
             .Build = [](TForm* AForm) -> TComponent* { return NewSweptTabControl(AForm); },
-            .Script = TabsOnlyScript});
+            .Script = TabsOnlyScript,
+            .Shard = GetParam(),
+            .Shards = 2});
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, TabControlSweepParts, ::testing::Range(0, 2));
 
 } // namespace

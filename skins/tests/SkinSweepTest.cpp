@@ -481,7 +481,10 @@ std::optional<POINT> ClientPoint(HWND AWnd, int X, int Y) {
 // The documents of a multiple-document frame, in its skin: the frame's client window takes the
 // skin's edge, and the documents their skinned frames, activated, moved, maximised and minimised
 // inside it while the frame is sized.
-TEST_F(SkinSweepTest, TheSkinnedDocumentsOfAFrame) {
+class SkinSweepSkinnedDocumentsOfAFrameParts : public SkinSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 2 parts, each its own test.
+TEST_P(SkinSweepSkinnedDocumentsOfAFrameParts, TheSkinnedDocumentsOfAFrame) {
   SkinTheProgram();
   TSweepFixture fixture{
       .Folder = "skins",
@@ -576,11 +579,18 @@ TEST_F(SkinSweepTest, TheSkinnedDocumentsOfAFrame) {
         return static_cast<TForm*>(frame);
       },
   };
+  fixture.Shard = GetParam();
+  fixture.Shards = 2;
   RunSweep(fixture);
 }
 
+INSTANTIATE_TEST_SUITE_P(Part, SkinSweepSkinnedDocumentsOfAFrameParts, ::testing::Range(0, 2));
+
 // The framework's button in the skin of its form.
-TEST_F(SkinSweepTest, TheSkinnedButton) {
+class SkinSweepSkinnedButtonParts : public SkinSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 2 parts, each its own test.
+TEST_P(SkinSweepSkinnedButtonParts, TheSkinnedButton) {
   SkinTheProgram();
   TSweepFixture fixture{
       .Folder = "skins",
@@ -619,8 +629,12 @@ TEST_F(SkinSweepTest, TheSkinnedButton) {
         return script;
       },
   };
+  fixture.Shard = GetParam();
+  fixture.Shards = 2;
   RunSweep(fixture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, SkinSweepSkinnedButtonParts, ::testing::Range(0, 2));
 
 // The framework's panel in the skin of its form, with a label and a button on it.
 TEST_F(SkinSweepTest, TheSkinnedPanel) {
@@ -706,7 +720,10 @@ TEST_F(SkinSweepTest, TheSkinPainterOfALibraryControl) {
 }
 
 // A page control in the skin: the skin's tab painter draws it.
-TEST_F(SkinSweepTest, TheSkinTabPainter) {
+class SkinSweepSkinTabPainterParts : public SkinSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 3 parts, each its own test.
+TEST_P(SkinSweepSkinTabPainterParts, TheSkinTabPainter) {
   TSweepFixture fixture{
       .Folder = "skins",
       .Name = "TkxPCSkinPainter",
@@ -739,7 +756,11 @@ TEST_F(SkinSweepTest, TheSkinTabPainter) {
         return script;
       },
   };
+  fixture.Shard = GetParam();
+  fixture.Shards = 3;
   RunSweep(fixture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, SkinSweepSkinTabPainterParts, ::testing::Range(0, 3));
 
 } // namespace skin_sweep_tests
