@@ -156,11 +156,13 @@ protected:
     Move(AFrom);
     Settle();
     Button(true);
-    Move(AFrom + AStep);
     // A window manager holds the pointer while the button is down: what goes on off the window is
-    // its to see, once it has been asked to move the window, at a hand's pace.
-    if (GetParam() == Desktop::Managed) Settle();
-    for (int i = 2; i <= 3; ++i) Move(TPoint(AFrom.X + i * AStep.X, AFrom.Y + i * AStep.Y));
+    // its to see, once it has been asked to move the window, at a hand's pace: each step is seen before
+    // the next and before the release (a busy manager that meets the release first stops short).
+    for (int i = 1; i <= 3; ++i) {
+      Move(TPoint(AFrom.X + i * AStep.X, AFrom.Y + i * AStep.Y));
+      if (GetParam() == Desktop::Managed) Settle();
+    }
     Button(false);
     if (GetParam() == Desktop::Managed) {
       EXPECT_TRUE(Eventually([&] { return WindowRect(AForm) == moved && !FManager->PointerHeld(); }));
