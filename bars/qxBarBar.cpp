@@ -123,7 +123,7 @@ TqxBar::TqxBar(TComponent* AOwner)
 TqxBar::~TqxBar() {
   if (FOnDestroy) FOnDestroy(this);
   TqxBarManager* manager = GetBarManager();
-  if (manager != nullptr && !ManagerDestroying()) manager->NotifyBarDelete(this);
+  if (manager != nullptr && !FDeletionAnnounced && !ManagerDestroying()) manager->NotifyBarDelete(this);
   if (TqxBar* host = FMergeData->MergedWith) host->DoUnmerge(this, false);
   if (!FMergeData->MergedBars.empty()) DoUnmerge(nullptr, true);
   SetVisible(false);
@@ -137,6 +137,13 @@ TqxBar::~TqxBar() {
   FBackgroundBitmap->OnChange = nullptr;
   FFont->OnChange = nullptr;
   FGlyph->OnChange = nullptr;
+}
+
+void TqxBar::AnnounceDeletion() {
+  if (FDeletionAnnounced) return;
+  FDeletionAnnounced = true;
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && !ManagerDestroying())
+    manager->NotifyBarDelete(this);
 }
 
 void TqxBar::AddFreeNotificationItem(TCustomqxBarSubItem* ASubItem) {

@@ -319,6 +319,10 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, publi
   void SetWholeRow(bool AValue);
   const TNotifyEvent& GetOnDestroy() const { return FOnDestroy; }
   void SetOnDestroy(const TNotifyEvent& AValue) { FOnDestroy = AValue; }
+  // Tells the manager that the bar goes (OnBarDelete), once: whoever removes the bar calls it
+  // before the bar starts to go, so that the handler may free the bar, the manager or the form. A
+  // bar freed without it tells the manager as it goes.
+  void AnnounceDeletion();
 
   // The manager's font, unless the bar has its own.
   void TakeManagerFont();
@@ -431,5 +435,6 @@ private:
   bool FUseRestSpace = false;
   bool FVisible = false;
   bool FWholeRow = false;
+  bool FDeletionAnnounced = false;
   TNotifyEvent FOnDestroy;
 };

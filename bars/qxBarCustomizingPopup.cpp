@@ -48,6 +48,12 @@ TqxBarInternalSubMenuControl::~TqxBarInternalSubMenuControl() {
   FOwnItemLinks = nullptr;
 }
 
+bool TqxBarInternalSubMenuControl::AnnounceRemoval() {
+  const detail::component_watch self(this);
+  FOwnItemLinks->AnnounceDeletion();
+  return self.alive();
+}
+
 TqxBarCustomizingPopup::TqxBarCustomizingPopup(TComponent* AOwner) : TqxBarInternalSubMenuControl(AOwner) {
   SetShowAnimation(false);
 }

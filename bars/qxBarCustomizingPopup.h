@@ -20,6 +20,8 @@ class TqxBarInternalSubMenuControl : public TqxBarSubMenuControl, public IqxBarL
   TCustomqxBarControl* CreateBarControl() override { return this; }
   TComponent* GetInstance() override { return this; }
   TqxBarItemLinks* OwnerItemLinks() override { return FOwnItemLinks; }
+  // The menu's own links go with it.
+  bool AnnounceRemoval() override;
 
 private:
   TqxBarItemLinks* FOwnItemLinks = nullptr;

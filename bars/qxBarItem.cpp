@@ -211,7 +211,15 @@ bool TqxBarItem::GetVisibleForUser() const {
 void TqxBarItem::RemoveLink(TqxBarItemLink* ALink) { std::erase(FLinks, ALink); }
 
 void TqxBarItem::DeleteAllLinks() {
-  while (!FLinks.empty()) FLinks.back()->Free(); // each leaves the list
+  // Each leaves the list; one already on its way (whose OnItemLinkDelete handler freed this item)
+  // only lets go of the item.
+  while (!FLinks.empty()) {
+    TqxBarItemLink* link = FLinks.back();
+    if (link->FGoing)
+      link->LeaveItem();
+    else
+      link->Free();
+  }
 }
 
 void TqxBarItem::SetCaption(const String& AValue) {

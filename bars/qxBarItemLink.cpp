@@ -80,7 +80,8 @@ void TqxBarItemLink::AfterConstruction() {
 TqxBarItemLink::~TqxBarItemLink() {
   kxNilObjectLinks(this);
   TqxBarItemLinks* links = GetOwnerLinks();
-  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && !in_state(manager, csDestroying))
+  if (TqxBarManager* manager = GetBarManager();
+      manager != nullptr && !FDeletionAnnounced && !in_state(manager, csDestroying))
     manager->NotifyItemLinkDelete(this);
   TCustomqxBarControl* bar = GetBarControl();
   // Also a bar window on its way out reads its selection once more as it loses the focus.
@@ -107,6 +108,37 @@ TqxBarItemLink::~TqxBarItemLink() {
     std::erase(links->FCanVisibleItems, this);
     std::erase(links->FVisibleItems, this);
   }
+}
+
+void TqxBarItemLink::BeforeDestruction() {
+  TkxInterfacedCollectionItem::BeforeDestruction();
+  FGoing = true;
+  AnnounceDeletion();
+}
+
+void TqxBarItemLink::LeaveList() {
+  DestroyControl();
+  if (TqxBarItemLinks* links = GetOwnerLinks()) {
+    std::erase(links->FRecentItems, this);
+    std::erase(links->FPrimaryForDistributionItems, this);
+    std::erase(links->FAvailableItems, this);
+    std::erase(links->FCanVisibleItems, this);
+    std::erase(links->FVisibleItems, this);
+  }
+  SetCollection(nullptr);
+}
+
+void TqxBarItemLink::LeaveItem() {
+  DestroyControl();
+  if (FItem != nullptr) FItem->RemoveLink(this);
+  FItem = nullptr;
+}
+
+void TqxBarItemLink::AnnounceDeletion() {
+  if (FDeletionAnnounced) return;
+  FDeletionAnnounced = true;
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && !in_state(manager, csDestroying))
+    manager->NotifyItemLinkDelete(this);
 }
 
 void TqxBarItemLink::Assign(TPersistent* ASource) {

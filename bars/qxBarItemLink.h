@@ -32,6 +32,10 @@ class TqxBarItemLink : public TkxInterfacedCollectionItem, public IqxBarSelectab
   // A link made by its links' Add is announced by them; one made otherwise (a copy of links) here,
   // once it stands.
   void AfterConstruction() override;
+  // The link tells the manager that it goes while it still stands whole in its list. The handler
+  // may free the list's owner or the item: they let go of the link then instead of freeing it a
+  // second time, and it goes on alone.
+  void BeforeDestruction() override;
   void SetCollection(TCollection* AValue) override { TkxInterfacedCollectionItem::SetCollection(AValue); }
 
   // Copies another link: its item (looked up by name while the manager or the list's owner is
@@ -42,6 +46,10 @@ class TqxBarItemLink : public TkxInterfacedCollectionItem, public IqxBarSelectab
   // unknown); the name is then forgotten.
   void ResolveLoadedItem();
   TqxBar* GetCreatedFromMergingWith() const { return FCreatedFromMergingWith; }
+  // Tells the manager that the link goes (OnItemLinkDelete), once: whoever removes the link calls
+  // it before the link or what holds it starts to go, so that the handler may free the link, its
+  // bar, the manager or the form. A link freed without it tells the manager as it goes.
+  void AnnounceDeletion();
 
   TqxBarItemLinks* GetOwnerLinks() const;
   TqxBarManager* GetBarManager() const;
@@ -160,6 +168,10 @@ protected:
 private:
   friend class TqxBarItemLinks;
   friend class TqxBarDragInfo;
+  friend class TqxBarItem;
+  // A link on its way out lets go of the list or item that goes first.
+  void LeaveList();
+  void LeaveItem();
   void ApplyMostRecentlyUsed();
   TqxBarItem* ItemForCopyOf(TqxBarItem* ASourceItem) const;
   void InternalBringToTop(bool AIncCount);
@@ -176,6 +188,9 @@ private:
   std::intptr_t FData = 0;
   bool FDistributed = true;
   bool FIsMarkedForDeletion = false;
+  bool FDeletionAnnounced = false;
+  // Being freed: its list and its item let go of it rather than free it.
+  bool FGoing = false;
   TqxBarItem* FItem = nullptr;
   TRect FItemRect{};
   String FLoadedItemName;

@@ -40,9 +40,16 @@ TqxBarItemLinks::~TqxBarItemLinks() {
   else if (FBarControl != nullptr)
     FBarControl->SetItemLinks(nullptr); // it is going by itself
   FBarControl = nullptr;
-  // The links go while the list is still whole; each leaves the lists it is in.
+  // The links go while the list is still whole; each leaves the lists it is in. A link already on
+  // its way (whose OnItemLinkDelete handler freed the list's owner) only leaves.
   BeginUpdate();
-  while (GetCount() > 0) LinkAt(GetCount() - 1)->Free();
+  while (GetCount() > 0) {
+    TqxBarItemLink* link = LinkAt(GetCount() - 1);
+    if (link->FGoing)
+      link->LeaveList();
+    else
+      link->Free();
+  }
 }
 
 int TqxBarItemLinks::index_in(const std::vector<TqxBarItemLink*>& AList, const TqxBarItemLink* ALink) {
@@ -266,6 +273,30 @@ TqxBarItemLink* TqxBarItemLinks::AddItemOfClass(TqxBarItemClass AItemClass, TCom
     item->Free();
     throw;
   }
+}
+
+bool TqxBarItemLinks::DeleteLink(TqxBarItemLink* ALink) {
+  const detail::object_watch self(this), link(ALink);
+  ALink->AnnounceDeletion();
+  if (link.alive()) ALink->Free();
+  return self.alive();
+}
+
+bool TqxBarItemLinks::DeleteLinks() {
+  while (GetCount() > 0)
+    if (!DeleteLink(LinkAt(GetCount() - 1))) return false;
+  return true;
+}
+
+bool TqxBarItemLinks::AnnounceDeletion() {
+  const detail::object_watch self(this);
+  for (int i = GetCount() - 1; i >= 0; --i) {
+    LinkAt(i)->AnnounceDeletion();
+    if (!self.alive()) return false;
+    // The handler may have taken other links away.
+    i = std::min(i, GetCount());
+  }
+  return true;
 }
 
 TqxBarItemLink* TqxBarItemLinks::Insert(int AIndex) {

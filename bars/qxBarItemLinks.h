@@ -66,6 +66,15 @@ class TqxBarItemLinks : public TCollection {
   // A filling that fails releases them unannounced.
   void HoldAnnouncements() { ++FHeldAnnouncements; }
   bool ReleaseAnnouncements(bool AAnnounce = true);
+  // Removes ALink of these links: OnItemLinkDelete first, while the link stands here whole, then
+  // the link goes unless the handler freed it. False when the handler freed these links (with
+  // their owner or the form).
+  bool DeleteLink(TqxBarItemLink* ALink);
+  // Every link is removed this way, from the last; false as above.
+  bool DeleteLinks();
+  // Before their holder goes, OnItemLinkDelete is raised for each link still unannounced, from the
+  // last: false when a handler freed these links (with their holder or the form).
+  bool AnnounceDeletion();
   TqxBarItemLink* AddItem(TqxBarItemClass AItemClass);
   // A link to a new button or sub-item of the manager.
   TqxBarItemLink* AddButton();

@@ -1,6 +1,7 @@
 #include "bars/qxBarQuickCustomization.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "bars/qxBarBar.h"
 #include "bars/qxBarCustomizationForm.h"
@@ -32,10 +33,13 @@ KX_CLASS_INFO(TqxBarQuickCustExtButtonControl) {}
 
 namespace {
 
+// The popup's entries are announced gone before anything of it goes: the handlers may free the
+// popup, its toolbar, the manager or the form.
 void free_quick_popup(TqxBarPopupControl*& APopup) {
   TqxBarPopupControl* popup = APopup;
   APopup = nullptr;
-  if (popup != nullptr && !popup->IsDestroying()) popup->Free();
+  if (popup == nullptr || popup->IsDestroying()) return;
+  if (popup->AnnounceRemoval() && !popup->IsDestroying()) popup->Free();
 }
 
 } // namespace
@@ -59,6 +63,22 @@ TqxBarPopupControl::~TqxBarPopupControl() {
     if (!FInternalBar->GetComponentState().Contains(csDestroying)) FInternalBar->Free();
   }
   FInternalBar = nullptr;
+}
+
+bool TqxBarPopupControl::AnnounceRemoval() {
+  const detail::component_watch self(this);
+  // The items made for the popup go first, with the entries of their own menus.
+  for (int i = FInternalItems->GetCount() - 1; i >= 0; --i) {
+    auto* item = dynamic_cast<TqxBarItem*>(FInternalItems->GetItem(i));
+    if (TqxBarItemLinks* own = item != nullptr ? item->OwnedItemLinks() : nullptr) own->AnnounceDeletion();
+    if (!self.alive()) return false;
+    i = std::min(i, FInternalItems->GetCount());
+  }
+  if (FInternalBar == nullptr) return true;
+  const detail::component_watch bar(FInternalBar);
+  if (!FInternalBar->GetItemLinks()->AnnounceDeletion() || !self.alive()) return self.alive();
+  if (bar.alive()) FInternalBar->AnnounceDeletion();
+  return self.alive();
 }
 
 void TqxBarPopupControl::InternalBarDestroyed(TObject*) {
@@ -124,7 +144,7 @@ void TqxBarPopupControl::CloseUp() {
     if (qxBarIsLiveBarControl(this) && owner->GetQuickPopup() == this) owner->CloseQuickCustomizationPopup();
     return;
   }
-  if (!IsDestroying()) Free();
+  if (!IsDestroying() && AnnounceRemoval() && !IsDestroying()) Free();
 }
 
 void TqxBarPopupControl::MasterLinkDestroying(TqxBarItemLink* ALink) {
@@ -295,12 +315,14 @@ void TqxBarQuickControl::WndProc(TMessage& AMessage) {
 // --- the toolbar's side -----------------------------------------------------------------------------
 
 bool TqxBarControl::ShowQuickCustomizationPopup() {
+  // The manager's handlers raised as the old popup goes, or as the new one is filled, may free
+  // this bar.
+  const detail::component_watch self(this);
   CloseQuickCustomizationPopup();
+  if (!self.alive()) return false;
   TqxBarDesignController* controller = qxBarDesignControllerInstance();
   if (controller == nullptr) return false;
   TRect mark = GetMarkScreenRect();
-  // The manager's handlers raised as the popup is filled may free this bar.
-  const detail::component_watch self(this);
   controller->ShowQuickControl(this, mark);
   return self.alive() && FQuickPopup != nullptr;
 }
@@ -370,10 +392,17 @@ void TqxBarControl::FillQuickCustomizeLinks(TqxBarItemLinks* ALinks) {
   if (controller == nullptr) return;
   // The controller keeps these two: their menu is gone by the time they are clicked.
   const bool reset = manager->CanResetBars() && FBar != nullptr && FBar->CanReset();
-  if (reset)
+  if (reset) {
+    // By the time the entry is clicked a handler may have freed this toolbar: the entry then resets
+    // nothing.
+    const std::shared_ptr<TkxObjectLink> toolbar(kxNewObjectLink(this), &kxFreeObjectLink);
     controller->AddInternalItem(ALinks, TqxBarQuickCustExtButton::StaticClass(),
-                                kxTranslatedResString(&qxSBAR_RESETTOOLBAR),
-                                TNotifyEvent(this, &TqxBarControl::ResetBar), 0, true);
+                                kxTranslatedResString(&qxSBAR_RESETTOOLBAR), TNotifyEvent([toolbar](TObject*) {
+                                  if (auto* control = static_cast<TqxBarControl*>(toolbar->Ref))
+                                    control->ResetBar(nullptr);
+                                }),
+                                0, true);
+  }
   controller->AddCustomizeItem(ALinks, TqxBarQuickCustExtButton::StaticClass(), !reset);
 }
 

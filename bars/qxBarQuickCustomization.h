@@ -38,6 +38,10 @@ class TqxBarPopupControl : public TqxBarControl {
   bool IsPopupLike() override { return false; }
   // Closes the popup: the parent toolbar's mark lets go of it, which frees it.
   virtual void CloseUp();
+  // Before the popup goes, its entries and its internal bar tell the manager that they go
+  // (OnItemLinkDelete, OnBarDelete): false when a handler freed the popup (with the manager or the
+  // form).
+  bool AnnounceRemoval();
   // A link of the master toolbar goes: the entries that stand for it go first.
   void MasterLinkDestroying(TqxBarItemLink* ALink);
   virtual void Popup(const TRect& AOwnerRect) { PopupEx(AOwnerRect, xdRight); }

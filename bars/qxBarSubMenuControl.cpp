@@ -338,7 +338,7 @@ void TqxBarSubMenuControl::Hide() {
 
 void TqxBarSubMenuControl::FreeWhenDispatched() {
   if (FDispatchDepth == 0) {
-    Free();
+    if (AnnounceRemoval()) Free();
     return;
   }
   // Already let go: a close-up handler that frees the menu's popup got here first.
@@ -1457,7 +1457,8 @@ void TqxBarSubMenuControl::WndProc(TMessage& AMessage) {
     MenuLife Life;
     explicit Dispatch(TqxBarSubMenuControl* AMenu) : Menu(AMenu), Life(AMenu) { ++Menu->FDispatchDepth; }
     ~Dispatch() {
-      if (Life.Alive() && --Menu->FDispatchDepth == 0 && Menu->FFreeWhenDispatched) Menu->Free();
+      if (Life.Alive() && --Menu->FDispatchDepth == 0 && Menu->FFreeWhenDispatched && Menu->AnnounceRemoval())
+        Menu->Free();
     }
   } dispatch(this);
   HandleMessage(AMessage);

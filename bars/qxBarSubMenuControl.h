@@ -58,6 +58,10 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   // Frees the menu; while its window handles a message, the window goes at once and the menu,
   // which nothing finds any more, once the message is done.
   void FreeWhenDispatched();
+  // Before the menu goes, the links that go with it tell the manager (OnItemLinkDelete): false
+  // when a handler freed the menu (with the manager or the form). A menu of a sub-item's links
+  // takes none along.
+  virtual bool AnnounceRemoval() { return true; }
 
   TqxBarKind Kind() override { return bkSubMenu; }
   // No shadow while the opening is drawn; menus opened from a menu cast theirs on their own.
