@@ -12,6 +12,7 @@
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxExceptions.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/IniFiles.h"
@@ -337,6 +338,10 @@ void TqxBarManager::ReadLayoutSections(TCustomIniFile* AIniFile, const String& A
   auto read_bool = [&](const char16_t* AIdent, bool ACurrent) {
     return AIniFile->ReadBool(main, AIdent, ACurrent);
   };
+  // The handlers raised as the bars and links are read (OnBarVisibleChange, OnItemLinkAdd,
+  // OnItemLinkDelete and others) may free a bar, the manager or the form: reading stops with the
+  // manager.
+  const detail::component_watch self(this);
   BeginUpdate();
   try {
     if (CanShowRecentItems()) {
@@ -360,30 +365,47 @@ void TqxBarManager::ReadLayoutSections(TCustomIniFile* AIniFile, const String& A
     const int bar_count = stored_bar_count(AIniFile, ABaseSection, AKind);
     if (bar_count > 0) {
       for (int i = 0; i < FBars->GetCount(); ++i) {
-        FBars->BarAt(i)->SetVisible(false);
-        FBars->BarAt(i)->SetDockRow(nullptr);
+        TqxBar* bar = FBars->BarAt(i);
+        const detail::component_watch standing(bar);
+        bar->SetVisible(false);
+        if (!self.alive()) return;
+        // A bar freed by the handler left its place to the next one.
+        if (!standing.alive()) {
+          i = std::max(i - 1, -1);
+          continue;
+        }
+        bar->SetDockRow(nullptr);
       }
       for (TqxDockControl* dock : FDockControls)
         for (int i = dock->GetRowCount() - 1; i >= 0; --i)
           if (dock->RowAt(i)->GetBarCount() == 0) dock->DeleteRow(dock->RowAt(i));
       for (int i = 0; i < bar_count; ++i) {
         if (i >= FBars->GetCount()) FBars->Add();
+        if (!self.alive()) return;
+        if (i >= FBars->GetCount()) break;
         FBars->BarAt(i)->ReadBarSection(AIniFile, bar_section(ABaseSection, i), AKind, true, bar_count - 1);
+        if (!self.alive()) return;
       }
     }
     for (TqxBarItem* item : std::vector<TqxBarItem*>(FItems)) {
+      // An item a handler freed meanwhile is no longer the manager's.
+      if (std::find(FItems.begin(), FItems.end(), item) == FItems.end()) continue;
       String suffix;
       TqxBarItemLinks* links = stored_links_of(item, suffix);
       if (links != nullptr && AIniFile->ReadInteger(ABaseSection + suffix, u"ItemLinkCount", -1) >= 0)
         links->ReadLinksSection(AIniFile, ABaseSection + suffix, AKind);
+      if (!self.alive()) return;
     }
     FNewItems.reset();
 
     TqxBarIniFileEventData data{AIniFile, AKind, ABaseSection, StoringKindDelimiter(AKind)};
     FReadIniFileHandlers->CallEvents(this, &data);
+    if (!self.alive()) return;
   } catch (...) {
-    FNewItems.reset();
-    EndUpdate();
+    if (self.alive()) {
+      FNewItems.reset();
+      EndUpdate();
+    }
     throw;
   }
   EndUpdate();
@@ -419,13 +441,19 @@ void TqxBar::WriteBarSection(TCustomIniFile* AIniFile, const String& ASection, T
 
 void TqxBar::ReadBarSection(TCustomIniFile* AIniFile, const String& ASection, TqxBarStoringKind AKind,
                             bool AFullReset, int ARowLimit) {
+  // The handlers raised on the way (the links' OnItemLinkAdd and OnItemLinkDelete,
+  // OnBarVisibleChange, OnBarDockingStyleChange) may free the bar, the manager with it, or the form.
+  const detail::component_watch self(this);
   FItemLinks->ReadLinksSection(AIniFile, ASection, AKind);
-  if (!AFullReset) return;
+  if (!self.alive() || !AFullReset) return;
   TqxBarManager* manager = GetBarManager();
   try {
     SetVisible(false);
+    if (!self.alive()) return;
     LeaveDockRow();
+    if (!self.alive()) return;
     SetCaption(AIniFile->ReadString(ASection, u"Caption", FCaption));
+    if (!self.alive()) return;
     SetDockedDockControl(
         manager->FindDockControlByPath(AIniFile->ReadString(ASection, u"DockedDockControl", u"")));
     // Only a stored style is a docked place to go back to.
@@ -435,6 +463,7 @@ void TqxBar::ReadBarSection(TCustomIniFile* AIniFile, const String& ASection, Tq
     SetDockedLeft(AIniFile->ReadInteger(ASection, u"DockedLeft", FDockedLeft));
     SetDockedTop(AIniFile->ReadInteger(ASection, u"DockedTop", FDockedTop));
     SetOneOnRow(AIniFile->ReadBool(ASection, u"OneOnRow", FOneOnRow));
+    if (!self.alive()) return;
     SetFloatLeft(AIniFile->ReadInteger(ASection, u"FloatLeft", FFloatLeft));
     SetFloatTop(AIniFile->ReadInteger(ASection, u"FloatTop", FFloatTop));
     // A floating bar larger than the whole screen could neither be seen nor sized back.
@@ -442,24 +471,26 @@ void TqxBar::ReadBarSection(TCustomIniFile* AIniFile, const String& ASection, Tq
                                    std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), 0)));
     SetFloatClientHeight(std::clamp(AIniFile->ReadInteger(ASection, u"FloatClientHeight", FFloatClientHeight),
                                     0, std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), 0)));
+    if (!self.alive()) return;
     if (TqxDockControl* dock =
             manager->FindDockControlByPath(AIniFile->ReadString(ASection, u"DockControl", u"")))
       SetDockControl(dock);
     else if (FDockControl != nullptr)
       SetDockControl(nullptr);
+    if (!self.alive()) return;
     read_ordinal(AIniFile, ASection, u"DockingStyle", GetDockingStyle(), dsBottom + 1,
                  [this](TqxBarDockingStyle AValue) { SetDockingStyle(AValue); });
+    if (!self.alive()) return;
     int row = std::max(AIniFile->ReadInteger(ASection, u"Row", GetRow()), 0);
     SetRow(ARowLimit >= 0 ? std::min(row, ARowLimit) : row);
-    detail::component_watch self(this);
+    if (!self.alive()) return;
     SetVisible(AIniFile->ReadBool(ASection, u"Visible", false));
-    // OnBarVisibleChange may have freed the bar.
     if (!self.alive()) return;
     // The layout read is this bar's own: it leaves the bar it was merged into, with its links.
     if (TqxBar* host = FMergeData->MergedWith) host->DoUnmerge(this, false);
   } catch (const Exception&) {
     // The user keeps a bar to work with.
-    SetVisible(true);
+    if (self.alive()) SetVisible(true);
   }
 }
 
@@ -497,10 +528,8 @@ void TqxBar::DoReset() {
     try {
       ReadBarSection(saved, section, skIni, manager->GetUseFullReset(),
                      stored_bar_count(saved, base, skIni) - 1);
-      if (self.alive()) {
-        ReadMostRecentlyUsed(saved, section);
-        FItemLinks->ResetLinkedItems(saved, section);
-      }
+      if (self.alive()) ReadMostRecentlyUsed(saved, section);
+      if (self.alive()) FItemLinks->ResetLinkedItems(saved, section);
     } catch (...) {
       qxBarResettingBar = false;
       throw;
@@ -569,6 +598,9 @@ void TqxBarItemLinks::ReadLinksSection(TCustomIniFile* AIniFile, const String& A
                                        TqxBarStoringKind AKind) {
   const bool of_bar = dynamic_cast<TqxBar*>(GetOwnerComponent()) != nullptr;
   const bool with_usage = FBarManager->CanShowRecentItems() && UsesRecentItems();
+  // The links' OnItemLinkDelete and OnItemLinkAdd may free these links with their owner, the
+  // manager or the form: reading stops with the links.
+  const detail::object_watch self(this);
   BeginUpdate();
   try {
     // The links of items added to the program since the layout was stored stay, each to follow
@@ -579,7 +611,8 @@ void TqxBarItemLinks::ReadLinksSection(TCustomIniFile* AIniFile, const String& A
       for (int i = GetCount() - 1; i >= 0; --i) {
         TqxBarItemLink* link = LinkAt(i);
         if (link->FItem == nullptr || new_items->IndexOf(link->FItem->GetName()) < 0) {
-          link->Free();
+          if (!DeleteLink(link)) return;
+          i = std::min(i, GetCount());
           continue;
         }
         link->FCreatedFromMergingWith = nullptr;
@@ -587,16 +620,23 @@ void TqxBarItemLinks::ReadLinksSection(TCustomIniFile* AIniFile, const String& A
         link->FPrevItemName = previous != nullptr ? previous->GetName() : String();
         kept.insert(kept.begin(), link);
       }
-    } else {
-      Clear();
+    } else if (!DeleteLinks()) {
+      return;
     }
 
     const int stored = present_sections(AIniFile, AIniFile->ReadInteger(ASection, u"ItemLinkCount", 0),
                                         [&](int AIndex) { return link_section(ASection, AKind, AIndex); });
-    for (int i = stored - 1; i >= 0; --i)
-      ReadLinkSection(Insert(0), AIniFile, link_section(ASection, AKind, i), AKind, of_bar, with_usage);
+    for (int i = stored - 1; i >= 0; --i) {
+      TqxBarItemLink* link = Insert(0);
+      if (!self.alive()) return;
+      if (link != nullptr)
+        ReadLinkSection(link, AIniFile, link_section(ASection, AKind, i), AKind, of_bar, with_usage);
+      if (!self.alive()) return;
+    }
 
     for (TqxBarItemLink* link : kept) {
+      // A kept link a handler freed meanwhile is compared, not read.
+      if (IndexOf(link) < 0) continue;
       int target = 0;
       if (!link->FPrevItemName.empty()) {
         int anchor = IndexOfItemName(link->FPrevItemName);
@@ -609,12 +649,12 @@ void TqxBarItemLinks::ReadLinksSection(TCustomIniFile* AIniFile, const String& A
     }
     RebuildVisibleLists();
   } catch (...) {
-    ApplyLoadedUsage(true);
-    EndUpdate();
+    if (self.alive()) ApplyLoadedUsage(true);
+    if (self.alive()) EndUpdate();
     throw;
   }
   ApplyLoadedUsage(true);
-  EndUpdate();
+  if (self.alive()) EndUpdate();
 }
 
 void TqxBarItemLinks::ReadLinkSection(TqxBarItemLink* ALink, TCustomIniFile* AIniFile, const String& ASection,
@@ -623,14 +663,17 @@ void TqxBarItemLinks::ReadLinkSection(TqxBarItemLink* ALink, TCustomIniFile* AIn
   if (!name.empty()) {
     TqxBarItem* item = FBarManager->GetItemByName(name);
     if (item == nullptr) {
-      ALink->Free();
+      DeleteLink(ALink);
       return;
     }
+    const detail::object_watch link(ALink);
     try {
       ALink->SetItem(item);
     } catch (const EqxException&) {
       return; // a list that may not hold the item has dropped the link
     }
+    // OnItemLinkChange may have freed the link.
+    if (!link.alive()) return;
   }
   ALink->SetBeginGroup(AIniFile->ReadBool(ASection, u"BeginGroup", false));
 
@@ -691,11 +734,14 @@ void TqxBarItemLinks::ReadMostRecentlyUsed(TCustomIniFile* AIniFile, const Strin
 
 void TqxBarItemLinks::ResetLinkedItems(TCustomIniFile* AIniFile, const String&) {
   const String base = FBarManager->GetIniBaseName();
+  // The handlers raised as a sub-item's links are read may free these links with their owner.
+  const detail::object_watch self(this);
   for (int i = 0; i < GetCount(); ++i) {
     TqxBarItem* item = LinkAt(i)->FItem;
     String suffix;
     TqxBarItemLinks* links = item != nullptr ? stored_links_of(item, suffix) : nullptr;
     if (links != nullptr && links != this && AIniFile->ReadInteger(base + suffix, u"ItemLinkCount", -1) >= 0)
       links->ReadLinksSection(AIniFile, base + suffix, skIni);
+    if (!self.alive()) return;
   }
 }
