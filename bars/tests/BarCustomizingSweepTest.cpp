@@ -584,9 +584,9 @@ TEST_F(BarCustomizingSweepTest, ToolbarReset) {
   TSweepFixture fixture = Fixture("toolbar reset", BuildStored, ResetScript, u"Tools");
   fixture.MakeForm = StoredForm;
   fixture.Boxes = {u"reset the changes made to the 'Tools' toolbar"};
-  // Recorded only: OnItemLinkDelete and OnBarDelete, raised as a link or a bar is destroyed (the
-  // mark's popup giving back its entries and its internal bar), that free the form or the manager
-  // are still sites.
+  // Recorded only: a toolbar freed by the program's timer while its reset is asked raises
+  // OnBarDelete, OnBarVisibleChange and OnItemLinkDelete from inside its destruction; a handler
+  // there that frees the form or the manager is still a site.
   kx::testing::RecordSweep(fixture);
 }
 
@@ -594,9 +594,7 @@ TEST_F(BarCustomizingSweepTest, Customizing) {
   using namespace customizing_sweep;
   TSweepFixture fixture = Fixture("customizing", BuildStored, CustomizingScript, u"Tools");
   fixture.MakeForm = StoredForm;
-  // Recorded only: OnItemLinkDelete raised as the toolbars and customizing popups give back their
-  // entries that frees the form or the manager is still a site.
-  kx::testing::RecordSweep(fixture);
+  kx::testing::RunSweep(fixture);
 }
 
 TEST_F(BarCustomizingSweepTest, Docking) {
