@@ -318,8 +318,10 @@ TEST_F(BarMergeSweepTest, DocumentMenusMergedIntoTheFrames) {
     TqxBarManager* manager = item != nullptr ? item->GetBarManager() : nullptr;
     return manager != nullptr && manager->IndexOfItem(item) < 0;
   };
-  // Recorded only: a handler of OnItemLinkDelete that frees the frame or its manager while the
-  // merged links of the document going inactive are freed frees the link a second time.
+  // Recorded only: handlers raised while a link, an item or a document is being freed (OnItemLinkDelete,
+  // OnDestroy, the unmerge a closing document starts) that free the frame, the manager or the owner
+  // free what is going a second time; a modal loop run from a merged title's OnPopup opened by the
+  // keys leaves its open menu with the title's freed control.
   kx::testing::RecordSweep(fixture);
 }
 
