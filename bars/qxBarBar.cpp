@@ -82,20 +82,22 @@ private:
   TkxObjectLink* FLink;
 };
 
-// Runs AAction inside an update block of AManager, when there is one.
+// Runs AAction inside an update block of AManager, when there is one; the handlers the action
+// runs may free the manager.
 template <class F> void in_update_of(TqxBarManager* AManager, F AAction) {
   if (AManager == nullptr) {
     AAction();
     return;
   }
+  const detail::component_watch manager(AManager);
   AManager->BeginUpdate();
   try {
     AAction();
   } catch (...) {
-    AManager->EndUpdate();
+    if (manager.alive()) AManager->EndUpdate();
     throw;
   }
-  AManager->EndUpdate();
+  if (manager.alive()) AManager->EndUpdate();
 }
 
 constexpr TqxBarDockingStyles kAllDockingStyles{dsNone, dsLeft, dsTop, dsRight, dsBottom};
@@ -672,6 +674,8 @@ void TqxBar::DoMerge(TqxBar* ABar, bool ARememberVisible) {
   if (was_merged) ABar->FMergeData->MergedWith->DoUnmerge(ABar, false);
   ABar->FMergeData->MergedWith = this;
   FMergeData->MergedBars.push_back(ABar);
+  // The program hears of the links merged: its handlers may free either bar.
+  bar_alive_link alive(this), merging(ABar);
   in_update_of(GetBarManager(), [&] {
     TqxBar* outer = std::exchange(qxBarMergingBar, ABar);
     try {
@@ -681,8 +685,9 @@ void TqxBar::DoMerge(TqxBar* ABar, bool ARememberVisible) {
       throw;
     }
     qxBarMergingBar = outer;
-    FCaptionButtons->Merge(ABar->GetCaptionButtons());
+    if (alive.Alive() && merging.Alive()) FCaptionButtons->Merge(ABar->GetCaptionButtons());
   });
+  if (!alive.Alive() || !merging.Alive()) return;
   if (!was_merged && ARememberVisible) ABar->FMergeData->VisibleBeforeMerging = ABar->FVisible;
   ABar->SetVisibleKeepingOwnerBounds(false);
 }

@@ -1,6 +1,7 @@
 #include "bars/qxBarItemLink.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "bars/qxBarControl.h"
 #include "bars/qxBarDesignController.h"
@@ -153,6 +154,8 @@ void TqxBarItemLink::Assign(TPersistent* ASource) {
   FUserPaintStyle = source->FUserPaintStyle;
   FUserWidth = source->FUserWidth;
   TqxBarItem* item = source->FItem != nullptr ? ItemForCopyOf(source->FItem) : nullptr;
+  // Each change is announced: a handler may free this link, or the source with its list.
+  const detail::object_watch self(this), from(source);
   if (item != nullptr) {
     SetItem(item); // a refused item frees this link and raises
   } else if (FItem != nullptr) {
@@ -161,15 +164,18 @@ void TqxBarItemLink::Assign(TPersistent* ASource) {
     FItem = nullptr;
     if (GetOwnerLinks() != nullptr) GetOwnerLinks()->RebuildVisibleLists();
   }
-  SetUserDefine(source->FUserDefine);
-  SetBeginGroup(source->GetBeginGroup());
-  SetButtonGroup(source->FButtonGroup);
-  SetDistributed(source->FDistributed);
-  SetPosition(source->FPosition);
-  SetViewLayout(source->FViewLayout);
-  SetViewLevels(source->FViewLevels);
-  SetVisible(source->FVisible);
+  if (!self.alive()) return;
   FCreatedFromMergingWith = qxBarMergingBar;
+  const std::function<void()> changes[] = {
+      [&] { SetUserDefine(source->FUserDefine); },   [&] { SetBeginGroup(source->GetBeginGroup()); },
+      [&] { SetButtonGroup(source->FButtonGroup); }, [&] { SetDistributed(source->FDistributed); },
+      [&] { SetPosition(source->FPosition); },       [&] { SetViewLayout(source->FViewLayout); },
+      [&] { SetViewLevels(source->FViewLevels); },   [&] { SetVisible(source->FVisible); },
+  };
+  for (const auto& change : changes) {
+    if (!self.alive() || !from.alive()) return;
+    change();
+  }
 }
 
 TqxBarItem* TqxBarItemLink::ItemForCopyOf(TqxBarItem* ASourceItem) const {

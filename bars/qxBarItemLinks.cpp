@@ -112,7 +112,10 @@ int TqxBarItemLinks::MergeIndexOf(TqxBarItem* ASourceItem) const {
 
 void TqxBarItemLinks::Merge(TqxBarItemLinks* ASourceLinks) {
   if (ASourceLinks == nullptr || ASourceLinks == this) return;
-  for (int i = 0; i < ASourceLinks->GetCount(); ++i) {
+  // The program hears of every link merged, and of every link added: its handlers may free these
+  // links, the source links or the link being merged (with their bars, managers or forms).
+  const detail::object_watch self(this), sources(ASourceLinks);
+  for (int i = 0; self.alive() && sources.alive() && i < ASourceLinks->GetCount(); ++i) {
     TqxBarItemLink* source = ASourceLinks->LinkAt(i);
     TqxBarItem* source_item = source->GetItem();
     if (source_item == nullptr) continue;
@@ -127,7 +130,16 @@ void TqxBarItemLinks::Merge(TqxBarItemLinks* ASourceLinks) {
         kind = mkAdd;
       }
     }
-    if (FBarManager != nullptr) FBarManager->NotifyMergeItemLink(this, ASourceLinks, source, kind, index);
+    if (FBarManager != nullptr) {
+      const detail::object_watch merged(source);
+      FBarManager->NotifyMergeItemLink(this, ASourceLinks, source, kind, index);
+      if (!self.alive() || !sources.alive()) return;
+      if (!merged.alive()) {
+        // The links after it moved up by one.
+        --i;
+        continue;
+      }
+    }
     if (index < 0) kind = mkNone;
     if (kind == mkMergeByCaption && (index >= GetCount() || LinkAt(index)->GetItem() == nullptr ||
                                      !LinkAt(index)->GetItem()->IsMergeableWith(source_item)))
@@ -139,13 +151,15 @@ void TqxBarItemLinks::Merge(TqxBarItemLinks* ASourceLinks) {
       if (TqxBarItemLinks* own = LinkAt(index)->GetItem()->OwnedItemLinks())
         own->Merge(source_item->OwnedItemLinks());
       break;
-    case mkAdd:
-      // A handler of the new link that freed it may have freed these links too.
-      if (TqxBarItemLink* added = Insert(index))
-        added->Assign(source);
-      else
-        return;
+    case mkAdd: {
+      // A handler of the new link that freed it may have freed these links too, and one that let
+      // it stand may have freed the link it copies.
+      const detail::object_watch merged(source);
+      TqxBarItemLink* added = Insert(index);
+      if (added == nullptr) return;
+      if (merged.alive()) added->Assign(source);
       break;
+    }
     case mkNone:
       break;
     }

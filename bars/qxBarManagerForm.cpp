@@ -477,20 +477,24 @@ void TqxBarManager::CheckMDIChildState() {
   FIsMDIMaximized = child != nullptr && IsZoomed(child);
   // The docks keep drawing: most changes of the active child change no bar at all.
   BeginUpdateKeepingRedraw();
+  // The merges run the program's handlers, which may free this manager.
+  const detail::component_watch self(this);
   try {
     if (child != FPrevActiveMDIChild) {
       const HWND previous = FPrevActiveMDIChild;
       // Set first: a handler that asks again sees the new state.
       FPrevActiveMDIChild = child;
       if (previous != nullptr) MDIStateChanged(1, previous);
+      if (!self.alive()) return;
       if (child != nullptr) MDIStateChanged(0, child);
     } else if (was_maximized != FIsMDIMaximized) {
       MDIStateChanged(2, child);
     }
   } catch (...) {
-    EndUpdate();
+    if (self.alive()) EndUpdate();
     throw;
   }
+  if (!self.alive()) return;
   bool changed = false;
   for (int i = 0; i < FBars->GetCount(); ++i) changed = changed || FBars->BarAt(i)->GetChanged();
   if (changed)
@@ -529,9 +533,13 @@ void TqxBarManager::MDIStateChanged(int AKind, HWND AChild) {
     else if (AKind == 1 || (AKind == 2 && !FIsMDIMaximized))
       operation = 1;
     if (operation >= 0 && (FOnMerge || !AskMergeHandlers(child_manager, operation))) {
+      // The merge runs the program's handlers: they may free either manager.
+      const detail::component_watch self(this), child(child_manager);
       if (FMainMenuBar != nullptr && child_manager->GetMainMenuBar() != nullptr)
         MergeMainMenus(child_manager, operation);
+      if (!self.alive() || !child.alive()) return;
       NotifyMerge(child_manager, operation == 0, false);
+      if (!self.alive()) return;
     }
   }
   TqxBarMDIStateChangeEventData data{AKind, AChild};

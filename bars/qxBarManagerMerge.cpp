@@ -14,6 +14,7 @@
 #include "bars/qxBarWindowRoutines.h"
 #include "bars/qxBars.h"
 #include "controls/kxControlsRoutines.h"
+#include "foundation/kxClassesBases.h"
 #include "foundation/qxCoreClasses.h"
 #include "foundation/qxExceptions.h"
 #include "foundation/qxResourceStrings.h"
@@ -175,7 +176,10 @@ void TqxBarManager::MergeMainMenus(TqxBarManager* AChildManager, int AOperation)
   if (menu == nullptr || child_menu == nullptr) return;
   if (AOperation == 0) {
     if (FOnMenuMerge) {
+      // The program's handler may free either menu, with its manager or form.
+      const detail::object_watch menu_alive(menu), child_alive(child_menu);
       NotifyMerge(AChildManager, true, true);
+      if (!menu_alive.alive() || !child_alive.alive()) return;
       TqxBarMergeData* data = child_menu->GetMergeData();
       if (data->MergedWith == nullptr) {
         // The application merged what it wanted; the child's menu only steps aside.
@@ -194,9 +198,12 @@ void TqxBarManager::MergeMainMenus(TqxBarManager* AChildManager, int AOperation)
   const bool restore = !AChildManager->IsDestroying() &&
                        (child_owner == nullptr || !child_owner->GetComponentState().Contains(csDestroying));
   const std::vector<TqxBar*> merged = menu->GetMergeData()->MergedBars;
+  // The bars shown again and the program's handler may free this manager or the child's.
+  const detail::component_watch self(this), child(AChildManager);
   menu->UnmergeBarsOfManager(nullptr, restore);
+  if (!self.alive() || !child.alive()) return;
   if (FOnMenuMerge) NotifyMerge(AChildManager, false, true);
-  if (!restore) return;
+  if (!restore || !self.alive()) return;
   for (TqxBar* bar : merged)
     if (bar_exists(bar)) bar->SetVisibleKeepingOwnerBounds(bar->GetMergeData()->VisibleBeforeMerging);
 }

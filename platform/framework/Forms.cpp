@@ -446,8 +446,10 @@ void TCustomForm::Show() {
   detail::component_watch self(this);
   SetVisible(true);
   if (self.alive() && FHandle && FShowing) {
-    BringWindowToTop(FHandle);
-    SetActiveWindow(FHandle);
+    // Coming to the top activates the form, whose handlers may free it.
+    const HWND wnd = FHandle;
+    BringWindowToTop(wnd);
+    if (self.alive()) SetActiveWindow(wnd);
   }
 }
 

@@ -95,7 +95,6 @@ KX_CLASS_INFO(TSweepMdiDocument) {}
 
 namespace skin_sweep_tests {
 
-using kx::testing::RecordSweep;
 using kx::testing::RunSweep;
 using kx::testing::SweepPump;
 using kx::testing::SweepWait;
@@ -225,8 +224,12 @@ void FrameScript(TCustomForm* AForm, TSweepScript& AScript) {
     icon_step(std::string("the ") + name + " button pressed, held and released outside", icon, [wnd](POINT AAt) {
       PressHeldAndReleased(AAt, CaptionPoint(wnd).value_or(POINT{AAt.x - 80, AAt.y}), 600);
     });
-  icon_step("the maximise button clicked", sfiMaximize, [](POINT AAt) { Click(AAt); });
-  icon_step("the restore button clicked", sfiRestore, [](POINT AAt) { Click(AAt); });
+  // Every step leaves the window as it found it, neither maximised nor minimised: a window left
+  // maximised would stand over the program's other windows through the steps that follow.
+  icon_step("the maximise button clicked, then the restore button", sfiMaximize, [wnd](POINT AAt) {
+    Click(AAt);
+    if (auto at = IconPoint(wnd, sfiRestore)) Click(*at);
+  });
   icon_step("the minimise button clicked, then the window restored", sfiMinimize, [wnd](POINT AAt) {
     Click(AAt);
     RestoreFromTheTaskBar(wnd);
@@ -249,31 +252,32 @@ void FrameScript(TCustomForm* AForm, TSweepScript& AScript) {
     }
   }));
   // Move, Size, Minimize, Maximize, then Restore of the maximised window: each chosen, and what it
-  // starts ended.
-  const struct {
-    const char* Name;
-    UINT Command;
-    std::vector<UINT> After;
-  } entries[] = {
-      {"Move", SC_MOVE, {VK_RIGHT, VK_DOWN, VK_RETURN}},
-      {"Size", SC_SIZE, {VK_RIGHT, VK_DOWN, VK_RETURN}},
-      {"Minimize", SC_MINIMIZE, {}},
-      {"Maximize", SC_MAXIMIZE, {}},
-      {"Restore", SC_RESTORE, {}},
+  // starts ended; Maximize and the Restore that follows are one step.
+  const auto choose = [wnd](UINT ACommand, std::initializer_list<UINT> AAfter) {
+    const int downs = SystemMenuDowns(wnd, ACommand);
+    if (downs < 0) return;
+    AltSpace();
+    for (int i = 0; i < downs; ++i) Keys({VK_DOWN});
+    Keys({VK_RETURN});
+    for (UINT key : AAfter) Keys({key});
+    // A grayed entry leaves the menu open.
+    Keys({VK_ESCAPE});
+    SweepPump();
   };
-  for (const auto& entry : entries)
-    AScript.push_back(Step(std::string("the system menu's ") + entry.Name + " chosen", [wnd, entry] {
-      const int downs = SystemMenuDowns(wnd, entry.Command);
-      if (downs < 0) return;
-      AltSpace();
-      for (int i = 0; i < downs; ++i) Keys({VK_DOWN});
-      Keys({VK_RETURN});
-      for (UINT key : entry.After) Keys({key});
-      // A grayed entry leaves the menu open.
-      Keys({VK_ESCAPE});
-      SweepPump();
-      if (entry.Command == SC_MINIMIZE) RestoreFromTheTaskBar(wnd);
-    }));
+  AScript.push_back(Step("the system menu's Move chosen", [choose] {
+    choose(SC_MOVE, {VK_RIGHT, VK_DOWN, VK_RETURN});
+  }));
+  AScript.push_back(Step("the system menu's Size chosen", [choose] {
+    choose(SC_SIZE, {VK_RIGHT, VK_DOWN, VK_RETURN});
+  }));
+  AScript.push_back(Step("the system menu's Minimize chosen", [choose, wnd] {
+    choose(SC_MINIMIZE, {});
+    RestoreFromTheTaskBar(wnd);
+  }));
+  AScript.push_back(Step("the system menu's Maximize chosen, then its Restore", [choose] {
+    choose(SC_MAXIMIZE, {});
+    choose(SC_RESTORE, {});
+  }));
   AScript.push_back(Step("the caption dragged", [wnd] {
     if (auto at = CaptionPoint(wnd)) CaptionDragged(*at, {at->x + 40, at->y + 30});
   }));
@@ -377,7 +381,10 @@ template <class T> T* Place(TForm* AForm, int X, int Y, int W, int H) {
 
 // The skin controller as a program drops it on its form: the form takes the skin, its frame is
 // used, the skin changes and is turned off and on while the program runs.
-TEST_F(SkinSweepTest, TheSkinControllerOnItsForm) {
+class SkinSweepSkinControllerParts : public SkinSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 4 parts, each its own test.
+TEST_P(SkinSweepSkinControllerParts, TheSkinControllerOnItsForm) {
   TSweepFixture fixture{
       .Folder = "skins",
       .Name = "TqxSkinController",
@@ -412,13 +419,18 @@ TEST_F(SkinSweepTest, TheSkinControllerOnItsForm) {
         return script;
       },
   };
-  // Recorded only: an OnResize raised while the system menu's Size sizes the form by the keys, that
-  // runs a modal loop or frees the sibling, leaves the program taking no input afterwards.
-  RecordSweep(fixture);
+  fixture.Shard = GetParam();
+  fixture.Shards = 4;
+  RunSweep(fixture);
 }
 
+INSTANTIATE_TEST_SUITE_P(Part, SkinSweepSkinControllerParts, ::testing::Range(0, 4));
+
 // A form that carries its own frame controller, as a program derives its forms from it.
-TEST_F(SkinSweepTest, TheSkinForm) {
+class SkinSweepSkinFormParts : public SkinSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 2 parts, each its own test.
+TEST_P(SkinSweepSkinFormParts, TheSkinForm) {
   TSweepFixture fixture{
       .Folder = "skins",
       .Name = "TqxSkinForm",
@@ -440,10 +452,12 @@ TEST_F(SkinSweepTest, TheSkinForm) {
       },
       .MakeForm = [] { return static_cast<TForm*>(NewObject<TqxSkinForm>(Application)); },
   };
-  // Recorded only: an OnResize raised while the system menu's Size sizes the form by the keys, that
-  // runs a modal loop or frees the sibling, leaves the program taking no input afterwards.
-  RecordSweep(fixture);
+  fixture.Shard = GetParam();
+  fixture.Shards = 2;
+  RunSweep(fixture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, SkinSweepSkinFormParts, ::testing::Range(0, 2));
 
 // The skinned scroll bars of a form that has the system's own.
 TEST_F(SkinSweepTest, TheSkinnedScrollBarsOfAForm) {
