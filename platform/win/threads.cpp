@@ -52,7 +52,7 @@ int process_thread_count() {
   int count = 0;
   while (dirent* entry = readdir(tasks)) {
     if (entry->d_name[0] == '.') continue;
-    char path[64], name[32] = {};
+    char path[sizeof "/proc/self/task//comm" + sizeof entry->d_name], name[32] = {};
     std::snprintf(path, sizeof path, "/proc/self/task/%s/comm", entry->d_name);
     if (FILE* comm = std::fopen(path, "r")) {
       if (!std::fgets(name, sizeof name, comm)) name[0] = 0;
