@@ -76,13 +76,16 @@ TkxControl::~TkxControl() {
 }
 
 void TkxControl::CreateWnd() {
+  // Making the window sizes the control: a handler of its resizing may free it or its form.
+  detail::component_watch self(this);
   FCreatingWindow = true;
   try {
     inherited::CreateWnd();
   } catch (...) {
-    FCreatingWindow = false;
+    if (self.alive()) FCreatingWindow = false;
     throw;
   }
+  if (!self.alive()) return;
   FCreatingWindow = false;
   if (HasScrollBars()) {
     CreateScrollBars();

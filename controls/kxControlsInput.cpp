@@ -212,8 +212,10 @@ void TkxControl::WMNCCalcSize(TMessage& AMessage) {
 }
 
 void TkxControl::CMVisibleChanged(TMessage& AMessage) {
+  // Showing makes the window and hiding takes the focus: handlers of both may free the control.
+  detail::component_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
-  NotifyVisibleChanged();
+  if (self.alive()) NotifyVisibleChanged();
 }
 
 void TkxControl::CMColorChanged(TMessage& AMessage) {
@@ -222,8 +224,10 @@ void TkxControl::CMColorChanged(TMessage& AMessage) {
 }
 
 void TkxControl::CMFontChanged(TMessage& AMessage) {
+  // The children take the font, and a handler of their resizing may free this control.
+  detail::component_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
-  NotifyFontChanged();
+  if (self.alive()) NotifyFontChanged();
 }
 
 void TkxControl::CMCursorChanged(TMessage& AMessage) {

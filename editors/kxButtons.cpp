@@ -701,6 +701,7 @@ void TkxCustomButton::DoDropDownMenu() {
   SetInternalState(bisMenuVisible, true);
   FIsDropDownMenuClosing = false;
   RepaintNow();
+  if (!self.alive()) return;
   int x = FPopupAlignment == paLeft ? 0 : FPopupAlignment == paRight ? GetWidth() : GetWidth() / 2;
   TPoint p = ClientToScreen(TPoint(x, GetHeight()));
   TRect work = WorkAreaAtPoint(p);
@@ -796,7 +797,9 @@ void TkxCustomButton::WndProc(TMessage& AMessage) {
     return;
   }
   case WM_CAPTURECHANGED: {
+    detail::component_watch self(this);
     TCustomButton::WndProc(AMessage);
+    if (!self.alive()) return;
     POINT p{};
     GetCursorPos(&p);
     if (!GetComponentState().Contains(csDesigning) && WindowFromPoint(p) != GetHandle()) {

@@ -117,18 +117,24 @@ void TkxContainer::RestoreStyles() { FStyles->RestoreDefaults(); }
 
 void TkxContainer::StyleChanged(TObject*) {
   if (FIsCreating || IsLoading() || IsDestroying()) return;
+  // The children take the colour and the font, and a handler of their resizing may free the
+  // container.
+  detail::object_watch self(this);
   ShortRefreshContainer(false);
+  if (!self.alive()) return;
   TkxContainerStyle* style = GetStyle();
   FInternalSetting = true;
   try {
     if (!GetParentColor() || style->IsValueAssigned(kxcsvColor)) SetColor(style->GetContainerColor());
+    if (!self.alive()) return;
     // Taking the style's font is no choice of a font of its own: ParentFont stays unless the
     // style assigns the font.
     bool parentFont = GetParentFont();
     GetFont()->Assign(style->GetFont());
+    if (!self.alive()) return;
     FParentFont = parentFont && !style->IsValueAssigned(kxcsvFont);
   } catch (...) {
-    FInternalSetting = false;
+    if (self.alive()) FInternalSetting = false;
     throw;
   }
   FInternalSetting = false;

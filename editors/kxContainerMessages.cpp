@@ -81,8 +81,13 @@ void TkxContainer::CreateWindowHandle(const TCreateParams& AParams) {
 }
 
 void TkxContainer::CreateHandle() {
+  // Making the windows sizes the container and its inner control: a handler of their resizing may
+  // free the container.
+  detail::object_watch self(this);
   inherited::CreateHandle();
+  if (!self.alive()) return;
   if (FInnerControl && FInnerControl->GetParent()) FInnerControl->HandleNeeded();
+  if (!self.alive()) return;
   ShortRefreshContainer(false);
 }
 
@@ -220,8 +225,11 @@ void TkxContainer::HandleCmEnabledChanged(TMessage& AMessage) {
 }
 
 void TkxContainer::HandleCmFontChanged(TMessage& AMessage) {
+  // The children take the font, and a handler of their resizing may free the container.
+  detail::object_watch self(this);
   if (FInternalSetting) {
     DispatchInherited(StaticClass(), AMessage);
+    if (!self.alive()) return;
     AdjustInnerControlBounds();
     SetScrollBarsParameters();
     ShortRefreshContainer(false);
@@ -234,10 +242,10 @@ void TkxContainer::HandleCmFontChanged(TMessage& AMessage) {
   try {
     style->GetFont()->Assign(GetFont());
   } catch (...) {
-    --style->FFontAssignedValueLockCount;
+    if (self.alive()) --style->FFontAssignedValueLockCount;
     throw;
   }
-  --style->FFontAssignedValueLockCount;
+  if (self.alive()) --style->FFontAssignedValueLockCount;
 }
 
 void TkxContainer::HandleCmColorChanged(TMessage& AMessage) {
@@ -256,7 +264,9 @@ void TkxContainer::HandleCmParentColorChanged(TMessage& AMessage) {
   TkxContainerStyle* style = GetStyle();
   const bool assigned = style->FAssignedValues.Contains(kxcsvColor);
   const TColor before = GetColor();
+  detail::object_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
+  if (!self.alive()) return;
   if (!assigned || GetParentColor()) style->FAssignedValues.Exclude(kxcsvColor);
   if (GetColor() != before) StyleChanged(style);
   if (IsTransparentBackground() && !GetParentColor()) Invalidate();
@@ -265,7 +275,9 @@ void TkxContainer::HandleCmParentColorChanged(TMessage& AMessage) {
 void TkxContainer::HandleCmParentFontChanged(TMessage& AMessage) {
   TkxContainerStyle* style = GetStyle();
   const bool assigned = style->FAssignedValues.Contains(kxcsvFont);
+  detail::object_watch self(this);
   DispatchInherited(StaticClass(), AMessage);
+  if (!self.alive()) return;
   if (!GetParentFont()) style->RefreshFont();
   if (!assigned || GetParentFont()) style->FAssignedValues.Exclude(kxcsvFont);
 }

@@ -257,13 +257,21 @@ void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
       // The pop-up belongs to its owner's form: showing it and giving it the focus deactivate
       // no form on the way (an OnDeactivate there could free the pop-up with its owner).
       TActivationLock lock;
+      // Showing sizes the control to focus, whose resizing handler may free it.
+      const detail::component_watch focused(AFocusedControl);
       SetBounds(p.X, p.Y, GetWidth(), GetHeight());
       Show();
       if (!link->Ref) {
         kxFreeObjectLink(link);
         return;
       }
+      if (!focused.alive()) AFocusedControl = nullptr;
       SetBounds(p.X, p.Y, GetWidth(), GetHeight());
+      if (!link->Ref) {
+        kxFreeObjectLink(link);
+        return;
+      }
+      if (!focused.alive()) AFocusedControl = nullptr;
 
       FFocusedControl = AFocusedControl;
       if (FCaptureFocus) {
@@ -335,6 +343,7 @@ void TkxCustomPopupWindow::CloseUp() {
     NotifyClosing();
     if (!life.alive() || IsVisible()) return;
     if (HandleAllocated()) ShowWindow(GetHandle(), SW_HIDE);
+    if (!life.alive()) return;
     Hide();
     NotifyClosed();
     if (!life.alive()) return;

@@ -177,11 +177,14 @@ void TkxCustomDropDownEdit::PreparePopupWindow() {
     FPopupWindow->CorrectBoundsWithDesktopWorkArea(p);
     FPopupWindow->SetBounds(p.X, p.Y, FPopupWindow->GetWidth(), FPopupWindow->GetHeight());
   } catch (...) {
-    FPopupWindow->UnlockCheckSize();
+    if (self.alive() && FPopupWindow) FPopupWindow->UnlockCheckSize();
     throw;
   }
+  // Sizing the pop-up sizes its content, whose resizing handler may free the editor.
+  if (!self.alive() || !FPopupWindow) return;
   FPopupWindow->UnlockCheckSize();
   FPopupWindow->RecalculateAndRepaint();
+  if (!self.alive() || !FPopupWindow) return;
   FPopupWindow->UpdateShadowRegion();
   FPopupWindow->TakeTransparencyOf(GetParentForm(this));
 }

@@ -242,7 +242,10 @@ void TkxCustomEditPopupWindow::CalculateViewInfo() {
 
 void TkxCustomEditPopupWindow::RecalculateAndRepaint() {
   CalculateViewInfo();
+  // A handler of the content's resizing may free the editor with its pop-up.
+  detail::object_watch self(this);
   GetEdit()->PositionPopupContent(GetViewInfo()->ClientRect);
+  if (!self.alive()) return;
   Invalidate();
   Update();
 }

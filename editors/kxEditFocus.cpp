@@ -145,8 +145,9 @@ void TkxCustomEdit::FocusChanged() {
 }
 
 void TkxCustomEdit::AllocateWindow() {
+  detail::component_watch self(this);
   inherited::CreateWnd();
-  if (FInnerEdit && Focused()) FInnerEdit->SafelySetFocus();
+  if (self.alive() && FInnerEdit && Focused()) FInnerEdit->SafelySetFocus();
 }
 
 void TkxCustomEdit::HandleCmEnter(TMessage& AMessage) {

@@ -214,9 +214,11 @@ void TkxCustomGroupBox::UpdateNonClientArea() {
 }
 
 void TkxCustomGroupBox::StyleChanged(TObject* AStyle) {
+  detail::object_watch self(this);
   inherited::StyleChanged(AStyle);
-  if (FPanelStyle && !IsDestroying()) {
+  if (self.alive() && FPanelStyle && !IsDestroying()) {
     UpdateCaptionFont();
+    if (!self.alive()) return;
     UpdateNonClientArea();
   }
 }

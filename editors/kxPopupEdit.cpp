@@ -180,10 +180,8 @@ void TkxCustomPopupEdit::PopupContentSize(TSize& ASize) {
 void TkxCustomPopupEdit::PositionPopupContent(const TRect& ARect) {
   TControl* control = GetActiveProperties()->GetPopupControl();
   if (!control) return;
-  control->SetLeft(ARect.Left);
-  control->SetTop(ARect.Top);
-  control->SetWidth(ARect.Width());
-  control->SetHeight(ARect.Height());
+  // One move: a handler of the control's resizing may free it or the editor.
+  control->SetBounds(ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
 }
 
 void TkxCustomPopupEdit::PreparePopupWindow() {
@@ -192,13 +190,20 @@ void TkxCustomPopupEdit::PreparePopupWindow() {
   if (FPrevPopupControlData.Control && FPrevPopupControlData.Control != control) RestorePopupControl();
   // Prepared again while open (a properties change), the control is already borrowed: saving
   // again would remember the pop-up as its home.
+  // Moved into the pop-up and shown, the control is sized: a handler of its resizing may free it or
+  // the editor.
+  detail::object_watch self(this);
+  const detail::component_watch content(control);
+  const auto gone = [&] { return !self.alive() || (control && !content.alive()); };
   if (control && FPopupWindow && control->GetParent() != FPopupWindow) {
     SavePopupControlData();
     control->SetParent(FPopupWindow);
+    if (gone()) return;
     control->SetVisible(true);
+    if (gone()) return;
   }
   inherited::PreparePopupWindow();
-  if (control) control->SetAlign(alClient);
+  if (!gone() && control) control->SetAlign(alClient);
 }
 
 void TkxCustomPopupEdit::SavePopupControlData() {
@@ -246,11 +251,18 @@ void TkxCustomPopupEdit::RestorePopupControl() {
     if (!self.alive() || !borrowed.alive()) return;
     exiting = next.alive() ? parent : nullptr;
   }
+  // Each step may size the control, and a handler of its resizing may free it or the editor.
+  const auto gone = [&] { return !self.alive() || !borrowed.alive(); };
   control->SetVisible(false);
+  if (gone()) return;
   control->SetParent(FPrevPopupControlData.Parent);
+  if (gone()) return;
   control->SetAlign(FPrevPopupControlData.Align);
+  if (gone()) return;
   control->SetBoundsRect(FPrevPopupControlData.Bounds);
+  if (gone()) return;
   control->SetVisible(FPrevPopupControlData.Visible);
+  if (gone()) return;
   if (auto* form = dynamic_cast<TCustomForm*>(control)) form->SetBorderStyle(FPrevPopupControlData.BorderStyle);
 }
 

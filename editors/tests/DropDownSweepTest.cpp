@@ -22,6 +22,7 @@
 namespace {
 
 using kx::testing::RecordSweep;
+using kx::testing::RunSweep;
 using kx::testing::SweepPump;
 using kx::testing::SweepWait;
 using kx::testing::TSweepFixture;
@@ -188,10 +189,25 @@ TSweepScript EditorScript(TkxCustomEdit* AEdit, POINT AInside, bool ATypingOpens
 
 class DropDownSweepTest : public EditorsOnScreenTest {};
 
+// A script with many places is played in parts, each its own test, so that they run side by side.
+class DropDownSweepParts : public DropDownSweepTest, public ::testing::WithParamInterface<int> {
+protected:
+  void Play(TSweepFixture AFixture, int AShards) const {
+    AFixture.Shard = GetParam();
+    AFixture.Shards = AShards;
+    RunSweep(AFixture);
+  }
+};
+class ComboBoxSweep : public DropDownSweepParts {};
+class DropDownEditBaseSweep : public DropDownSweepParts {};
+class InnerListBoxSweep : public DropDownSweepParts {};
+class GroupBoxSweep : public DropDownSweepParts {};
+class ButtonSweep : public DropDownSweepParts {};
+
 // --- the drop-down editors -----------------------------------------------------------------------
 
-TEST_F(DropDownSweepTest, ComboBox) {
-  RecordSweep(TSweepFixture{
+TEST_P(ComboBoxSweep, Part) {
+  Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxComboBox",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -204,9 +220,12 @@ TEST_F(DropDownSweepTest, ComboBox) {
       .Script = [](TComponent* AObject) {
         auto* combo = static_cast<TkxComboBox*>(AObject);
         return EditorScript(combo, ScreenPoint(combo, 30, combo->GetHeight() + 28));
-      }});
+      }}, 6);
 }
+INSTANTIATE_TEST_SUITE_P(Of6, ComboBoxSweep, ::testing::Range(0, 6));
 
+// Recorded only: a modal loop run while the pop-up's content is sized on its way to the screen still
+// shows an error.
 TEST_F(DropDownSweepTest, PopupEdit) {
   RecordSweep(TSweepFixture{
       .Folder = "editors",
@@ -226,8 +245,8 @@ TEST_F(DropDownSweepTest, PopupEdit) {
       }});
 }
 
-TEST_F(DropDownSweepTest, DropDownEditBase) {
-  RecordSweep(TSweepFixture{
+TEST_P(DropDownEditBaseSweep, Part) {
+  Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxCustomDropDownEdit",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -243,8 +262,9 @@ TEST_F(DropDownSweepTest, DropDownEditBase) {
       // A program sets the events of the base class's properties in code.
       .Held = [](TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld) {
         if (auto* edit = dynamic_cast<TkxCustomDropDownEdit*>(AObject)) AHeld.emplace_back("Properties", edit->GetProperties());
-      }});
+      }}, 4);
 }
+INSTANTIATE_TEST_SUITE_P(Of4, DropDownEditBaseSweep, ::testing::Range(0, 4));
 
 // --- the in-place drop-down editor ----------------------------------------------------------------
 
@@ -314,7 +334,9 @@ private:
     detail::component_watch self(this);
     const bool ended = FEditor->Deactivate();
     if (!self.alive()) return false;
+    // Hidden, the editor loses the focus: its OnExit may free this control.
     if (ended && FEditor) FEditor->SetVisible(false);
+    if (!self.alive()) return false;
     if (CanFocus()) SetFocus();
     return ended;
   }
@@ -338,6 +360,8 @@ KX_CLASS_INFO(TSweepCellOwner) {}
 
 namespace {
 
+// Recorded only: a handler that hides the editor sees the cell owner show it again for the rest of
+// the same step's input (a click or a letter on a cell starts the editor).
 TEST_F(DropDownSweepTest, ComboBoxInPlace) {
   RecordSweep(TSweepFixture{
       .Folder = "editors",
@@ -412,8 +436,8 @@ TEST_F(DropDownSweepTest, ComboBoxInPlace) {
 
 // --- the inner list box, the group box, the button -----------------------------------------------
 
-TEST_F(DropDownSweepTest, InnerListBox) {
-  RecordSweep(TSweepFixture{
+TEST_P(InnerListBoxSweep, Part) {
+  Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxCustomInnerListBox",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -448,11 +472,12 @@ TEST_F(DropDownSweepTest, InnerListBox) {
           SweepWait(1500);
         }));
         return script;
-      }});
+      }}, 4);
 }
+INSTANTIATE_TEST_SUITE_P(Of4, InnerListBoxSweep, ::testing::Range(0, 4));
 
-TEST_F(DropDownSweepTest, GroupBox) {
-  RecordSweep(TSweepFixture{
+TEST_P(GroupBoxSweep, Part) {
+  Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxGroupBox",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -469,11 +494,12 @@ TEST_F(DropDownSweepTest, GroupBox) {
         script.push_back(KeyStep("its accelerator", 'A', {VK_MENU}));
         script.push_back(KeyStep("Tab out", VK_TAB));
         return script;
-      }});
+      }}, 3);
 }
+INSTANTIATE_TEST_SUITE_P(Of3, GroupBoxSweep, ::testing::Range(0, 3));
 
-TEST_F(DropDownSweepTest, Button) {
-  RecordSweep(TSweepFixture{
+TEST_P(ButtonSweep, Part) {
+  Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxButton",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -511,7 +537,8 @@ TEST_F(DropDownSweepTest, Button) {
         script.push_back(KeyStep("its accelerator", 'P', {VK_MENU}));
         script.push_back(KeyStep("Space", VK_SPACE));
         return script;
-      }});
+      }}, 4);
 }
+INSTANTIATE_TEST_SUITE_P(Of4, ButtonSweep, ::testing::Range(0, 4));
 
 } // namespace

@@ -17,7 +17,6 @@
 
 namespace {
 
-using kx::testing::RecordSweep;
 using kx::testing::RunSweep;
 using kx::testing::TSweepFixture;
 using kx::testing::TSweepScript;
@@ -73,8 +72,22 @@ protected:
   }
 };
 
-TEST_F(EditorSweepTest, TextEditor) {
-  RecordSweep(TSweepFixture{
+// A script with many places is played in parts, each its own test, so that they run side by side.
+class EditorSweepParts : public EditorSweepTest, public ::testing::WithParamInterface<int> {
+protected:
+  void Play(TSweepFixture AFixture, int AShards) const {
+    AFixture.Shard = GetParam();
+    AFixture.Shards = AShards;
+    RunSweep(AFixture);
+  }
+};
+class TextEditorSweep : public EditorSweepParts {};
+class MaskEditorSweep : public EditorSweepParts {};
+class SpinEditorSweep : public EditorSweepParts {};
+class CheckBoxSweep : public EditorSweepParts {};
+
+TEST_P(TextEditorSweep, Part) {
+  Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxTextEdit",
       .Build =
@@ -84,11 +97,12 @@ TEST_F(EditorSweepTest, TextEditor) {
             return edit;
           },
       .Script = [](TComponent* AEdit) { return TextScript(static_cast<TControl*>(AEdit)); },
-  });
+  }, 6);
 }
+INSTANTIATE_TEST_SUITE_P(Of6, TextEditorSweep, ::testing::Range(0, 6));
 
-TEST_F(EditorSweepTest, MaskEditor) {
-  RecordSweep(TSweepFixture{
+TEST_P(MaskEditorSweep, Part) {
+  Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxMaskEdit",
       .Build =
@@ -115,11 +129,12 @@ TEST_F(EditorSweepTest, MaskEditor) {
             }));
             return script;
           },
-  });
+  }, 6);
 }
+INSTANTIATE_TEST_SUITE_P(Of6, MaskEditorSweep, ::testing::Range(0, 6));
 
-TEST_F(EditorSweepTest, SpinEditor) {
-  RecordSweep(TSweepFixture{
+TEST_P(SpinEditorSweep, Part) {
+  Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxSpinEdit",
       .Build =
@@ -155,11 +170,12 @@ TEST_F(EditorSweepTest, SpinEditor) {
             }));
             return script;
           },
-  });
+  }, 8);
 }
+INSTANTIATE_TEST_SUITE_P(Of8, SpinEditorSweep, ::testing::Range(0, 8));
 
-TEST_F(EditorSweepTest, CheckBox) {
-  RecordSweep(TSweepFixture{
+TEST_P(CheckBoxSweep, Part) {
+  Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxCheckBox",
       .Build =
@@ -177,8 +193,9 @@ TEST_F(EditorSweepTest, CheckBox) {
             script.push_back(kx::testing::sweep::KeyStep("Space", VK_SPACE));
             return script;
           },
-  });
+  }, 3);
 }
+INSTANTIATE_TEST_SUITE_P(Of3, CheckBoxSweep, ::testing::Range(0, 3));
 
 // The controller gives its styles to a text editor beside it.
 TEST_F(EditorSweepTest, EditStyleController) {

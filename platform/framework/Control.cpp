@@ -335,13 +335,16 @@ void TControl::CMParentFontChanged(TMessage& AMessage) {
   TFont* source =
       AMessage.WParam ? reinterpret_cast<TFont*>(AMessage.LParam) : (FParent ? FParent->FFont : nullptr);
   if (!source) return;
+  // The new font may size the control, and a handler of its resizing may free it or its form.
+  detail::component_watch self(this);
   FromParentFont = true;
   try {
     FFont->Assign(source);
   } catch (...) {
-    FromParentFont = false;
+    if (self.alive()) FromParentFont = false;
     throw;
   }
+  if (!self.alive()) return;
   FromParentFont = false;
   FParentFont = true;
 }
@@ -350,8 +353,9 @@ void TControl::CMParentColorChanged(TMessage& AMessage) {
   if (!FParentColor) return;
   TColor color =
       AMessage.WParam ? static_cast<TColor>(AMessage.LParam) : (FParent ? FParent->FColor : FColor);
+  detail::component_watch self(this);
   SetColor(color);
-  FParentColor = true;
+  if (self.alive()) FParentColor = true;
 }
 
 void TControl::CMParentShowHintChanged(TMessage&) {

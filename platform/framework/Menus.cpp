@@ -655,14 +655,17 @@ void TPopupMenu::Popup(int X, int Y) {
   static const UINT alignments[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
   static const UINT buttons[] = {TPM_RIGHTBUTTON, TPM_LEFTBUTTON};
   FPopupPoint = TPoint(X, Y);
+  // OnPopup and whatever runs while the menu is tracked may free the menu.
+  detail::component_watch self(this);
   DoPopup(this);
+  if (!self.alive()) return;
   HMENU handle = GetHandle();
   if (GetMenuItemCount(handle) == 0) return;
   HWND window = popup_list::Instance().Window();
   UINT flags = alignments[FAlignment] | buttons[FTrackButton] | TPM_RETURNCMD;
   SetWindowHandle(window);
   UINT command = static_cast<UINT>(TrackPopupMenu(handle, flags, X, Y, 0, window, nullptr));
-  if (command != 0) DispatchCommand(static_cast<WORD>(command));
+  if (command != 0 && self.alive()) DispatchCommand(static_cast<WORD>(command));
 }
 
 // --- menus built in code ---------------------------------------------------------------------------------

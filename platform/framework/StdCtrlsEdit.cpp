@@ -112,13 +112,16 @@ void TCustomEdit::CreateParams(TCreateParams& AParams) {
 }
 
 void TCustomEdit::CreateWnd() {
+  // Making the window sizes the edit: a handler of its resizing may free it or its form.
+  detail::component_watch self(this);
   FCreating = true;
   try {
     TWinControl::CreateWnd();
   } catch (...) {
-    FCreating = false;
+    if (self.alive()) FCreating = false;
     throw;
   }
+  if (!self.alive()) return;
   FCreating = false;
   SendMessageW(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
   if (FPasswordChar != 0) SendMessageW(FHandle, EM_SETPASSWORDCHAR, FPasswordChar, 0);

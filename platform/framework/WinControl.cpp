@@ -291,6 +291,9 @@ void TWinControl::CreateWnd() {
   }
   creation_control = nullptr;
   if (!self.alive()) return;
+  // A handler met on the way may have freed the parent's window, and this one with it: the control
+  // stays without a window until it is shown in a parent again.
+  if (!FHandle && params.WndParent && !IsWindow(params.WndParent)) return;
   if (!FHandle) throw EOutOfResources(u"Error creating window");
   Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 1);
 }
@@ -307,6 +310,7 @@ void TWinControl::CreateHandle() {
   }
   if (!self.alive()) return;
   FControlState.Exclude(csCreating);
+  if (!FHandle) return;
   if (FParent) {
     // Windows stack in the order of the parent's list: later ones above, also when this one's
     // handle is made after theirs (a new child window starts at the bottom).
@@ -763,11 +767,14 @@ void TWinControl::UpdateShowing() {
   detail::component_watch self(this);
   if (show) {
     if (!FHandle) CreateHandle();
-    if (!self.alive()) return;
+    if (!self.alive() || !FHandle) return;
     auto children = FWinControls;
     for (auto* child : children) {
+      // A handler met on the way may have freed a child still to show, or taken this control's
+      // window with its parent's.
+      if (std::find(FWinControls.begin(), FWinControls.end(), child) == FWinControls.end()) continue;
       child->UpdateShowing();
-      if (!self.alive()) return;
+      if (!self.alive() || !FHandle) return;
     }
   }
   if (FHandle && FShowing != show) {
@@ -797,7 +804,10 @@ void TWinControl::CMShowingChanged(TMessage&) {
 }
 
 void TWinControl::CMVisibleChanged(TMessage& AMessage) {
+  // Taking the focus away raises OnExit, whose handler may free the control.
+  detail::component_watch self(this);
   if (!FVisible && FParent) RemoveFocus(false);
+  if (!self.alive()) return;
   if (!GetComponentState().Contains(csDesigning) || FControlState.Contains(csDesignerHide))
     UpdateControlState();
   (void)AMessage;
