@@ -20,6 +20,7 @@
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
+#include "platform/framework/ActnList.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
@@ -568,6 +569,65 @@ TEST_F(BarMouseClickTest, AClickWhileAClosingMenuRunsItsOwnLoopReachesTheForm) {
     kx::win::InjectKey(VK_ESCAPE, false);
     Pump();
     EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  }
+}
+
+// A button's action is updated as the press makes its toolbar the bar in use, and again as the click
+// runs it. An update that hides another action of the bar (its buttons made anew, the pressed one
+// with them) ends the press there; one that frees the action's list, and the action with it, as the
+// click runs it ends the click: nothing runs, and the button is left without an action.
+TEST_F(BarMouseClickTest, AnActionsUpdateThatHidesOrFreesActionsEndsThePressOrTheClick) {
+  for (bool hide : {true, false}) {
+    SCOPED_TRACE(hide ? "another action hidden by its update at the press" : "the list freed as the click runs");
+    auto* list = NewObject<TActionList>(Form);
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    std::vector<String> executed;
+    TqxBarButton* buttons[2];
+    TAction* actions[2];
+    for (int i = 0; i < 2; ++i) {
+      actions[i] = NewObject<TAction>(Form);
+      actions[i]->SetActionList(list);
+      actions[i]->SetCaption(i == 0 ? u"New" : u"Open");
+      actions[i]->SetOnExecute(
+          [&executed, caption = actions[i]->GetCaption()](TObject*) { executed.push_back(caption); });
+      buttons[i] = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+      buttons[i]->SetAction(actions[i]);
+      bar->GetItemLinks()->Add(buttons[i]);
+    }
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    Pump();
+    const POINT open = PointOn(bar->GetItemLinks()->LinkAt(1));
+    detail::component_watch listAlive(list);
+    if (hide)
+      actions[0]->SetOnUpdate([action = actions[0]](TObject*) { action->SetVisible(false); });
+    else
+      list->SetOnUpdate([list](TBasicAction* AAction, bool&) {
+        if (AAction->GetActionComponent() != nullptr) list->Free();
+      });
+    Click(open);
+    if (hide) {
+      EXPECT_EQ(buttons[0]->GetVisible(), ivNever);
+      EXPECT_EQ(bar->GetItemLinks()->LinkAt(0)->GetControl(), nullptr);
+      EXPECT_NE(bar->GetItemLinks()->LinkAt(1)->GetControl(), nullptr);
+    } else {
+      EXPECT_FALSE(listAlive.alive());
+      EXPECT_TRUE(executed.empty());
+      EXPECT_EQ(buttons[1]->GetAction(), nullptr);
+    }
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    if (hide) {
+      // The toolbar still takes the clicks that follow.
+      EXPECT_TRUE(executed.empty());
+      actions[0]->SetOnUpdate(TNotifyEvent());
+      Click(PointOn(bar->GetItemLinks()->LinkAt(1)));
+      EXPECT_EQ(executed, std::vector<String>{u"Open"});
+    }
+    bar->Free();
+    if (listAlive.alive()) list->Free();
+    Pump();
   }
 }
 
