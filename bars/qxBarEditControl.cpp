@@ -264,8 +264,10 @@ void TqxBarWinControl::LoseFocus() {
 }
 
 void TqxBarWinControl::Press(bool AByMouse, WORD) {
+  // Taking the focus raises the item's OnEnter, whose handler may free the item and this control.
+  WinControlWatch self(this);
   SetFocused(true);
-  if (FFocused) ForwardPressToWindow(AByMouse);
+  if (self.Alive() && FFocused) ForwardPressToWindow(AByMouse);
 }
 
 void TqxBarWinControl::ForwardPressToWindow(bool AByMouse) {
