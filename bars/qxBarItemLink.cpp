@@ -121,8 +121,13 @@ void TqxBarItemLink::Assign(TPersistent* ASource) {
   FUserPaintStyle = source->FUserPaintStyle;
   FUserWidth = source->FUserWidth;
   TqxBarItem* item = source->FItem != nullptr ? ItemForCopyOf(source->FItem) : nullptr;
+  // Each change is announced to the program, whose handler may free this link (with its item, bar
+  // or form) or the source: the copy stops there.
+  detail::object_watch self(this), from(source);
+  const auto gone = [&] { return !self.alive() || !from.alive(); };
   if (item != nullptr) {
     SetItem(item); // a refused item frees this link and raises
+    if (gone()) return;
   } else if (FItem != nullptr) {
     DestroyControl();
     FItem->RemoveLink(this);
@@ -130,13 +135,21 @@ void TqxBarItemLink::Assign(TPersistent* ASource) {
     if (GetOwnerLinks() != nullptr) GetOwnerLinks()->RebuildVisibleLists();
   }
   SetUserDefine(source->FUserDefine);
+  if (gone()) return;
   SetBeginGroup(source->GetBeginGroup());
+  if (gone()) return;
   SetButtonGroup(source->FButtonGroup);
+  if (gone()) return;
   SetDistributed(source->FDistributed);
+  if (gone()) return;
   SetPosition(source->FPosition);
+  if (gone()) return;
   SetViewLayout(source->FViewLayout);
+  if (gone()) return;
   SetViewLevels(source->FViewLevels);
+  if (gone()) return;
   SetVisible(source->FVisible);
+  if (!self.alive()) return;
   FCreatedFromMergingWith = qxBarMergingBar;
 }
 
