@@ -234,13 +234,18 @@ void TqxBarCustomPopupMenu::CloseActiveBarMenus() {
 
 void TqxBarCustomPopupMenu::Popup(int X, int Y) {
   if (FItemLinks->GetBarControl() != nullptr) return;
+  // The menus closed first raise their close-up handlers, which may free this menu with its form.
+  const detail::object_watch alive(this);
   qxBarCancelActiveFormMode();
+  if (!alive.alive()) return;
   if (FBarManager == nullptr || !FBarManager->GetIsCustomizing())
     if (HWND capture = GetCapture()) {
       SendMessageW(capture, kCancelMode, 0, 0);
       ReleaseCapture();
     }
+  if (!alive.alive()) return;
   CloseActiveBarMenus();
+  if (!alive.alive()) return;
 
   FItemLinks->CreateBarControl();
   TCustomqxBarControl* menu = FItemLinks->GetBarControl();

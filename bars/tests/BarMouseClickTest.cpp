@@ -318,6 +318,103 @@ TEST_F(BarMouseClickTest, AListItemsMenuOnAToolbarGivesItsEntriesBackAsItCloses)
   }
 }
 
+// The manager's OnItemLinkChange may free the manager while a list item's entries are copied into
+// its menu as it opens, or while a menu holding the list item gives them back as it closes: the
+// opening or closing stops there, and nothing of the bars is left holding the mouse.
+TEST_F(BarMouseClickTest, AManagerFreedByItsLinkChangeWhileAListsEntriesComeOrGoStopsThere) {
+  // Each case has a manager of its own.
+  Manager->Free();
+  Manager = nullptr;
+  for (const bool opening : {true, false}) {
+    SCOPED_TRACE(opening ? "the list's own menu opening" : "the menu holding the list closing");
+    auto* manager = NewObject<TqxBarManager>(Form);
+    TqxBar* bar = manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    auto* list = static_cast<TqxBarListItem*>(manager->AddItem(TqxBarListItem::StaticClass()));
+    list->SetCaption(u"Windows");
+    list->GetItems()->SetText(u"One\nTwo");
+    TqxBarItemLinks* holder = bar->GetItemLinks();
+    if (!opening) {
+      auto* edit = static_cast<TqxBarSubItem*>(manager->AddItem(TqxBarSubItem::StaticClass()));
+      edit->SetCaption(u"Edit");
+      bar->GetItemLinks()->Add(edit);
+      holder = edit->GetItemLinks();
+    }
+    holder->Add(list);
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    Pump();
+    const POINT title = PointOn(bar->GetItemLinks()->LinkAt(0));
+    detail::component_watch alive(manager);
+    int changes = 0;
+    const auto freeOnChange = [&] {
+      manager->SetOnItemLinkChange([&](TqxBarManager* AManager, TqxBarItemLink*) {
+        ++changes;
+        AManager->Free();
+      });
+    };
+    if (opening) {
+      freeOnChange();
+      Click(title);
+    } else {
+      Click(title);
+      ASSERT_TRUE(IsShown(dynamic_cast<TCustomqxBarControl*>(holder->GetBarControl())));
+      freeOnChange();
+      kx::win::InjectKey(VK_ESCAPE, true);
+      kx::win::InjectKey(VK_ESCAPE, false);
+      Pump();
+    }
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(alive.alive());
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Pump();
+  }
+}
+
+// A program that pops a menu up or starts customizing while the user holds a toolbar's menu open
+// closes that menu first; its OnCloseUp may free the pop-up menu, or the manager: the call stops
+// there, with no menu left open and the mouse free.
+TEST_F(BarMouseClickTest, AnOpenMenusCloseUpThatFreesWhatTheProgramCalledStopsTheCall) {
+  for (const bool customizing : {false, true}) {
+    SCOPED_TRACE(customizing ? "customizing started, the manager freed" : "a pop-up menu shown, and freed");
+    TqxBar* bar = NewToolbar({});
+    auto* file = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+    file->SetCaption(u"File");
+    bar->GetItemLinks()->Add(file);
+    file->GetItemLinks()->Add(NewButton(u"New"));
+    auto* popup = NewObject<TqxBarPopupMenu>(Form);
+    popup->SetBarManager(Manager);
+    popup->GetItemLinks()->Add(NewButton(u"Cut"));
+    Pump();
+    Click(PointOn(bar->GetItemLinks()->LinkAt(0)));
+    ASSERT_TRUE(IsShown(file->GetItemLinks()->GetBarControl()));
+    detail::component_watch manager(Manager), menu(popup);
+    int closeUps = 0;
+    file->SetOnCloseUp([&](TObject*) {
+      ++closeUps;
+      if (customizing)
+        Manager->Free();
+      else
+        popup->Free();
+    });
+    if (customizing)
+      Manager->Customizing(true);
+    else
+      popup->Popup(300, 200);
+    EXPECT_EQ(closeUps, 1);
+    EXPECT_EQ(manager.alive(), !customizing);
+    EXPECT_FALSE(menu.alive()) << "the manager takes its pop-up menus along";
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    if (customizing)
+      Manager = nullptr;
+    else
+      file->SetOnCloseUp(TNotifyEvent());
+    Pump();
+  }
+}
+
 // In a menu that shows descriptions, a description widens its entry by its widest line: a shorter
 // second line leaves the menu as wide as the first line alone makes it.
 TEST_F(BarMouseClickTest, AMenuIsAsWideAsTheWidestLineOfADescription) {
