@@ -313,6 +313,8 @@ TSweepScript MainMenuScript(TComponent* AManager) {
     SweepPump();
   }));
   whileOpen("shows a pop-up menu", [] {
+    // The menu went with the manager or the form a handler freed.
+    if (Program.Manager() == nullptr) return;
     detail::component_watch popup(MainMenu.Popup);
     // The program's menu closes by itself a little later.
     SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR AId, DWORD) {
