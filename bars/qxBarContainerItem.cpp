@@ -214,7 +214,7 @@ void TqxBarContainerItem::AddEntryLinks(TqxBarItemLinks* ALinks, int AIndex, Tqx
     link->SetOriginalItemLink(AContainerLink);
     link->SetData(AContainerLink->GetData());
     link->SetBeginGroup(i == 0);
-    if (!self.alive() || !container.alive()) return;
+    if (!self.alive() || !container.alive() || !made.alive()) return;
   }
 }
 

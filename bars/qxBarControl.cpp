@@ -212,6 +212,9 @@ TCustomqxBarControl::~TCustomqxBarControl() {
   if (TqxBarManager* manager = GetBarManager(); bar_manager_registered(manager)) manager->ForgetBarControl(this);
   StopMouseTracking(this);
   DoDestroy();
+  // A bar freed by a handler raised while it gave back its controls (a container's link shown
+  // again, which made it a control anew) still takes every control along.
+  FState.Exclude(bsDestroyingControls);
   DestroyItemControls();
   if (HandleAllocated()) DestroyHandle();
   // The links forget the window that showed them.

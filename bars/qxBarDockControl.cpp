@@ -865,11 +865,12 @@ void TqxDockControl::RequestAlign() {
 }
 
 void TqxDockControl::InitiateAction() {
-  TCustomControl::InitiateAction();
-  TqxBars* bars = GetBars();
-  if (bars == nullptr) return;
   // An update handler may hide or free bars, the dock or the form: the count is read each time.
   const detail::component_watch self(this), manager(FBarManager);
+  TCustomControl::InitiateAction();
+  if (!self.alive() || !manager.alive()) return;
+  TqxBars* bars = GetBars();
+  if (bars == nullptr) return;
   for (int i = 0; i < bars->GetCount(); ++i) {
     if (TqxBar* bar = bars->BarAt(i); bar->GetVisible()) bar->GetItemLinks()->UpdateItemActions();
     if (!self.alive() || !manager.alive()) return;

@@ -264,8 +264,10 @@ void TqxBarWinControl::LoseFocus() {
 }
 
 void TqxBarWinControl::Press(bool AByMouse, WORD) {
+  // Taking the focus raises the item's OnEnter, whose handler may free the item and this control.
+  WinControlWatch self(this);
   SetFocused(true);
-  if (FFocused) ForwardPressToWindow(AByMouse);
+  if (self.Alive() && FFocused) ForwardPressToWindow(AByMouse);
 }
 
 void TqxBarWinControl::ForwardPressToWindow(bool AByMouse) {
@@ -892,17 +894,22 @@ void TqxBarEditControl::ShowInnerWindow() {
                SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
   UpdateInnerWindowRect();
   FFocusing = true;
+  // The focus raises the item's OnEnter, whose handler may free the item and this control.
   struct EndFocusing {
-    bool& Flag;
-    ~EndFocusing() { Flag = false; }
-  } end{FFocusing};
+    TqxBarEditControl* Control;
+    WinControlWatch Alive{Control};
+    ~EndFocusing() {
+      if (Alive.Alive()) Control->FFocusing = false;
+    }
+  } end{this};
   LoadText();
-  ::SetFocus(FHandle);
+  if (end.Alive.Alive()) ::SetFocus(FHandle);
 }
 
 void TqxBarEditControl::Press(bool AByMouse, WORD AKey) {
+  WinControlWatch self(this);
   TqxBarCustomEditControl::Press(AByMouse, AKey);
-  if (FFocused && FHandle != nullptr) SendMessageW(FHandle, EM_SETSEL, 0, -1);
+  if (self.Alive() && FFocused && FHandle != nullptr) SendMessageW(FHandle, EM_SETSEL, 0, -1);
 }
 
 void TqxBarEditControl::InnerWndProc(TMessage& AMessage) {

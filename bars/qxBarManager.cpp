@@ -1632,13 +1632,18 @@ void TqxBarManager::ForgetBarForRestore(TqxBar* ABar) {
 
 void TqxBarManager::Customizing(bool AShow) {
   if (AShow == FIsCustomizing || (AShow && qxBarIsCustomizationFormActive())) return;
+  // The menus closing, and the controls given back and made anew, raise the program's handlers
+  // (a close-up, a container's filling), which may free the manager with its form.
+  const detail::component_watch self(this);
   for (int i = FBars->GetCount() - 1; i >= 0; --i) {
     if (i >= FBars->GetCount()) continue;
     TCustomqxBarControl* control = FBars->BarAt(i)->GetControl();
     if (control == nullptr) continue;
     const int count = FBars->GetCount();
     control->HideAll(bcrCancel);
+    if (!self.alive()) return;
     if (count == FBars->GetCount() && FBars->BarAt(i)->GetControl() == control) control->DestroyItemControls();
+    if (!self.alive()) return;
   }
   FIsCustomizing = AShow;
   if (!AShow)
@@ -1647,14 +1652,14 @@ void TqxBarManager::Customizing(bool AShow) {
     TqxBar* bar = FBars->BarAt(i);
     bar->GetItemLinks()->RebuildVisibleLists();
     if (TCustomqxBarControl* control = bar->GetControl()) control->RecreateItemControls();
+    if (!self.alive()) return;
   }
   for (TqxBarItem* item : FItems)
     if (auto* subItem = dynamic_cast<TCustomqxBarSubItem*>(item)) subItem->GetItemLinks()->RebuildVisibleLists();
   for (int i = 0; i < FPopupMenus->GetCount(); ++i)
     if (auto* menu = dynamic_cast<TqxBarCustomPopupComponent*>(FPopupMenus->GetItem(i)))
       menu->GetItemLinks()->RebuildVisibleLists();
-  // The handlers of the dialog's showing or hiding may free the manager with its form.
-  const detail::component_watch self(this);
+  // So may the handlers of the dialog's showing or hiding.
   qxBarShowCustomizationForm(this, AShow);
   if (!self.alive()) return;
   for (int i = 0; i < FBars->GetCount(); ++i)

@@ -170,6 +170,9 @@ void TqxBarCustomPopupMenu::MenuShown(TObject*) {
 
 void TqxBarCustomPopupMenu::MenuClosed(TObject*, TqxBarCloseUpReason AReason) {
   FPopupMenuVisible = false;
+  // The menu may close inside the wait of its own loop (a click outside, taken by the bars' mouse
+  // hook and dropped as its window went with the menu): the loop is woken to see it closed.
+  if (FUseOwnMessageLoop) PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
   // OnCloseUp may free the menu.
   TkxObjectLink* self = kxNewObjectLink(this);
   try {
@@ -231,13 +234,18 @@ void TqxBarCustomPopupMenu::CloseActiveBarMenus() {
 
 void TqxBarCustomPopupMenu::Popup(int X, int Y) {
   if (FItemLinks->GetBarControl() != nullptr) return;
+  // The menus closed first raise their close-up handlers, which may free this menu with its form.
+  const detail::object_watch alive(this);
   qxBarCancelActiveFormMode();
+  if (!alive.alive()) return;
   if (FBarManager == nullptr || !FBarManager->GetIsCustomizing())
     if (HWND capture = GetCapture()) {
       SendMessageW(capture, kCancelMode, 0, 0);
       ReleaseCapture();
     }
+  if (!alive.alive()) return;
   CloseActiveBarMenus();
+  if (!alive.alive()) return;
 
   FItemLinks->CreateBarControl();
   TCustomqxBarControl* menu = FItemLinks->GetBarControl();
@@ -296,8 +304,9 @@ void TqxBarCustomPopupMenu::RunMessageLoop(TkxObjectLink* ASelf) {
       break;
     }
     if (!visible()) {
-      // The menu closed while this message waited: it is the caller's loop's to handle.
-      PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+      // The menu closed while this message waited: it is the caller's loop's to handle (the wake
+      // of its close-up excepted).
+      if (msg.message != WM_NULL) PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
       break;
     }
     if (msg.message == WM_COMMAND) continue;

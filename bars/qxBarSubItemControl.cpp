@@ -327,8 +327,14 @@ TContainerItemSubMenuControl::~TContainerItemSubMenuControl() {
   FEntryLinks.reset();
   if (FContainerItem != nullptr) {
     FContainerItem->RemoveFreeNotification(this);
-    if (FContainerItem->GetItemLinks()->GetBarControl() == this) FContainerItem->GetItemLinks()->SetBarControl(nullptr);
     FContainerItem->MarkEntriesForClearing();
+  }
+  // The container's links forget this menu, even when a handler freed the container meanwhile and
+  // only its links are left (this menu going with its control).
+  if (FContainerLinks != nullptr) {
+    if (auto* links = static_cast<TqxBarItemLinks*>(FContainerLinks->Ref); links != nullptr && links->GetBarControl() == this)
+      links->SetBarControl(nullptr);
+    kxFreeObjectLink(FContainerLinks);
   }
 }
 
@@ -344,6 +350,7 @@ void TContainerItemSubMenuControl::Fill(TCustomqxBarContainerItem* AItem, TqxBar
   FEntryLinks->SetBarControl(this);
   SetItemLinks(FEntryLinks.get());
   AItem->GetItemLinks()->SetBarControl(this);
+  if (FContainerLinks == nullptr) FContainerLinks = kxNewObjectLink(AItem->GetItemLinks());
   if (ALink == nullptr) return;
   if (AItem->ExpandEntries(FEntryLinks.get(), FContainerLinkData.get(), this)) FEntriesExpanded = true;
 }

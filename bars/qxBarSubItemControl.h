@@ -107,6 +107,9 @@ private:
   void ReleaseEntries();
 
   TCustomqxBarContainerItem* FContainerItem = nullptr;
+  // The container's own links, which name this menu as their bar: weak, as the container may be
+  // on its way out when this menu goes.
+  TkxObjectLink* FContainerLinks = nullptr;
   std::unique_ptr<TqxBarContainerLinkData> FContainerLinkData;
   std::unique_ptr<TqxBarItemLinks> FEntryLinks;
   bool FEntriesExpanded = false;

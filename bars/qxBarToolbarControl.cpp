@@ -1718,15 +1718,21 @@ void TqxBarControl::DoBarLostFocus() {
 
 void TqxBarControl::PressItemControl(TqxBarItemControl* AControl) {
   if (AControl != nullptr && AControl->GetEnabled() && AControl->WantsMouse()) {
-    ToolbarGuard guard(this);
+    ToolbarGuard guard(this), pressed(AControl);
     bool handled = false;
     // A press puts the bar in use with the control selected; on a bar in use the control is
-    // chosen again, which may close what it had open.
+    // chosen again, which may close what it had open. Either may update the actions, whose
+    // handlers may hide or free the pressed control's item.
     if (!FIsActive || (BehaviorOptions().Contains(bboNeedsFocusWhenActive) && !IsFocused()))
       BarGetFocus(AControl);
     else
       AControl->Reselect(AControl == GetSelectedControl(), handled);
     if (!guard.Alive() || handled) return;
+    // The pressed control went: the press ends, and the bar is no longer in use.
+    if (!pressed.Alive()) {
+      BarLostFocus();
+      return;
+    }
     if (FIsActive && !AControl->HasWindow()) FIsDowned = true;
     if (TqxBarItemControl* selected = GetSelectedControl(); selected != nullptr && selected->NeedsCaptureOnPress()) {
       FClickedControl = selected;

@@ -20,6 +20,7 @@
 #include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
+#include "platform/framework/ActnList.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
@@ -317,6 +318,103 @@ TEST_F(BarMouseClickTest, AListItemsMenuOnAToolbarGivesItsEntriesBackAsItCloses)
   }
 }
 
+// The manager's OnItemLinkChange may free the manager while a list item's entries are copied into
+// its menu as it opens, or while a menu holding the list item gives them back as it closes: the
+// opening or closing stops there, and nothing of the bars is left holding the mouse.
+TEST_F(BarMouseClickTest, AManagerFreedByItsLinkChangeWhileAListsEntriesComeOrGoStopsThere) {
+  // Each case has a manager of its own.
+  Manager->Free();
+  Manager = nullptr;
+  for (const bool opening : {true, false}) {
+    SCOPED_TRACE(opening ? "the list's own menu opening" : "the menu holding the list closing");
+    auto* manager = NewObject<TqxBarManager>(Form);
+    TqxBar* bar = manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    auto* list = static_cast<TqxBarListItem*>(manager->AddItem(TqxBarListItem::StaticClass()));
+    list->SetCaption(u"Windows");
+    list->GetItems()->SetText(u"One\nTwo");
+    TqxBarItemLinks* holder = bar->GetItemLinks();
+    if (!opening) {
+      auto* edit = static_cast<TqxBarSubItem*>(manager->AddItem(TqxBarSubItem::StaticClass()));
+      edit->SetCaption(u"Edit");
+      bar->GetItemLinks()->Add(edit);
+      holder = edit->GetItemLinks();
+    }
+    holder->Add(list);
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    Pump();
+    const POINT title = PointOn(bar->GetItemLinks()->LinkAt(0));
+    detail::component_watch alive(manager);
+    int changes = 0;
+    const auto freeOnChange = [&] {
+      manager->SetOnItemLinkChange([&](TqxBarManager* AManager, TqxBarItemLink*) {
+        ++changes;
+        AManager->Free();
+      });
+    };
+    if (opening) {
+      freeOnChange();
+      Click(title);
+    } else {
+      Click(title);
+      ASSERT_TRUE(IsShown(dynamic_cast<TCustomqxBarControl*>(holder->GetBarControl())));
+      freeOnChange();
+      kx::win::InjectKey(VK_ESCAPE, true);
+      kx::win::InjectKey(VK_ESCAPE, false);
+      Pump();
+    }
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(alive.alive());
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Pump();
+  }
+}
+
+// A program that pops a menu up or starts customizing while the user holds a toolbar's menu open
+// closes that menu first; its OnCloseUp may free the pop-up menu, or the manager: the call stops
+// there, with no menu left open and the mouse free.
+TEST_F(BarMouseClickTest, AnOpenMenusCloseUpThatFreesWhatTheProgramCalledStopsTheCall) {
+  for (const bool customizing : {false, true}) {
+    SCOPED_TRACE(customizing ? "customizing started, the manager freed" : "a pop-up menu shown, and freed");
+    TqxBar* bar = NewToolbar({});
+    auto* file = static_cast<TqxBarSubItem*>(Manager->AddItem(TqxBarSubItem::StaticClass()));
+    file->SetCaption(u"File");
+    bar->GetItemLinks()->Add(file);
+    file->GetItemLinks()->Add(NewButton(u"New"));
+    auto* popup = NewObject<TqxBarPopupMenu>(Form);
+    popup->SetBarManager(Manager);
+    popup->GetItemLinks()->Add(NewButton(u"Cut"));
+    Pump();
+    Click(PointOn(bar->GetItemLinks()->LinkAt(0)));
+    ASSERT_TRUE(IsShown(file->GetItemLinks()->GetBarControl()));
+    detail::component_watch manager(Manager), menu(popup);
+    int closeUps = 0;
+    file->SetOnCloseUp([&](TObject*) {
+      ++closeUps;
+      if (customizing)
+        Manager->Free();
+      else
+        popup->Free();
+    });
+    if (customizing)
+      Manager->Customizing(true);
+    else
+      popup->Popup(300, 200);
+    EXPECT_EQ(closeUps, 1);
+    EXPECT_EQ(manager.alive(), !customizing);
+    EXPECT_FALSE(menu.alive()) << "the manager takes its pop-up menus along";
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    if (customizing)
+      Manager = nullptr;
+    else
+      file->SetOnCloseUp(TNotifyEvent());
+    Pump();
+  }
+}
+
 // In a menu that shows descriptions, a description widens its entry by its widest line: a shorter
 // second line leaves the menu as wide as the first line alone makes it.
 TEST_F(BarMouseClickTest, AMenuIsAsWideAsTheWidestLineOfADescription) {
@@ -568,6 +666,65 @@ TEST_F(BarMouseClickTest, AClickWhileAClosingMenuRunsItsOwnLoopReachesTheForm) {
     kx::win::InjectKey(VK_ESCAPE, false);
     Pump();
     EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  }
+}
+
+// A button's action is updated as the press makes its toolbar the bar in use, and again as the click
+// runs it. An update that hides another action of the bar (its buttons made anew, the pressed one
+// with them) ends the press there; one that frees the action's list, and the action with it, as the
+// click runs it ends the click: nothing runs, and the button is left without an action.
+TEST_F(BarMouseClickTest, AnActionsUpdateThatHidesOrFreesActionsEndsThePressOrTheClick) {
+  for (bool hide : {true, false}) {
+    SCOPED_TRACE(hide ? "another action hidden by its update at the press" : "the list freed as the click runs");
+    auto* list = NewObject<TActionList>(Form);
+    TqxBar* bar = Manager->GetBars()->Add();
+    bar->SetShowMark(false);
+    std::vector<String> executed;
+    TqxBarButton* buttons[2];
+    TAction* actions[2];
+    for (int i = 0; i < 2; ++i) {
+      actions[i] = NewObject<TAction>(Form);
+      actions[i]->SetActionList(list);
+      actions[i]->SetCaption(i == 0 ? u"New" : u"Open");
+      actions[i]->SetOnExecute(
+          [&executed, caption = actions[i]->GetCaption()](TObject*) { executed.push_back(caption); });
+      buttons[i] = static_cast<TqxBarButton*>(Manager->AddItem(TqxBarButton::StaticClass()));
+      buttons[i]->SetAction(actions[i]);
+      bar->GetItemLinks()->Add(buttons[i]);
+    }
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    Pump();
+    const POINT open = PointOn(bar->GetItemLinks()->LinkAt(1));
+    detail::component_watch listAlive(list);
+    if (hide)
+      actions[0]->SetOnUpdate([action = actions[0]](TObject*) { action->SetVisible(false); });
+    else
+      list->SetOnUpdate([list](TBasicAction* AAction, bool&) {
+        if (AAction->GetActionComponent() != nullptr) list->Free();
+      });
+    Click(open);
+    if (hide) {
+      EXPECT_EQ(buttons[0]->GetVisible(), ivNever);
+      EXPECT_EQ(bar->GetItemLinks()->LinkAt(0)->GetControl(), nullptr);
+      EXPECT_NE(bar->GetItemLinks()->LinkAt(1)->GetControl(), nullptr);
+    } else {
+      EXPECT_FALSE(listAlive.alive());
+      EXPECT_TRUE(executed.empty());
+      EXPECT_EQ(buttons[1]->GetAction(), nullptr);
+    }
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    if (hide) {
+      // The toolbar still takes the clicks that follow.
+      EXPECT_TRUE(executed.empty());
+      actions[0]->SetOnUpdate(TNotifyEvent());
+      Click(PointOn(bar->GetItemLinks()->LinkAt(1)));
+      EXPECT_EQ(executed, std::vector<String>{u"Open"});
+    }
+    bar->Free();
+    if (listAlive.alive()) list->Free();
+    Pump();
   }
 }
 

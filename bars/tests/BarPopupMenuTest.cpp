@@ -609,6 +609,36 @@ TEST_F(BarPopupMenuLoopTest, AMenuFreedByItsOwnCloseUpEndsItsLoop) {
   }
 }
 
+// A click outside closes the menu as the bars' mouse hook meets it; an OnCloseUp that frees the
+// window clicked (and the menu) leaves the click nowhere to go: the loop ends at once all the
+// same, without waiting for whatever the program has due later.
+TEST_F(BarPopupMenuLoopTest, AClickOutsideWhoseWindowTheCloseUpFreesEndsTheLoop) {
+  auto* panel = NewObject<TPanel>(Form);
+  panel->SetBounds(20, 20, 120, 80);
+  panel->SetParent(Form);
+  auto* menu = NewObject<TqxBarPopupMenu>(Form);
+  NewEntry(menu, u"Entry");
+  int closeUps = 0;
+  menu->SetOnCloseUp([&](TObject*) {
+    ++closeUps;
+    panel->Free();
+    menu->Free();
+  });
+  Pump();
+  const TPoint outside = panel->ClientToScreen(TPoint(60, 40));
+  // The program's timer, due well after the click.
+  const UINT_PTR timer = SetTimer(nullptr, 0, 5000, nullptr);
+  PostClick(POINT{outside.X, outside.Y});
+  menu->Popup(300, 200);
+  MSG due{};
+  EXPECT_FALSE(PeekMessageW(&due, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE)) << "the loop waited for the timer";
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(closeUps, 1);
+  EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  EXPECT_EQ(Clicks, std::vector<String>{});
+  Pump();
+}
+
 // A split button's menu, shown without a loop of its own, may be freed by its OnCloseUp too: the
 // button is left without a menu, and a click on its arrow opens nothing.
 TEST_F(BarPopupMenuLoopTest, ASplitButtonsMenuFreedByItsOwnCloseUpLeavesTheButtonWithout) {

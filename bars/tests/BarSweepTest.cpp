@@ -72,6 +72,8 @@ struct TProgram {
   std::unique_ptr<detail::component_watch> FormWatch;
   std::function<void()> OnTick;
   bool FormAlive() const { return FormWatch != nullptr && FormWatch->alive(); }
+  // The form's manager; nil once a handler freed the form (or the manager).
+  TqxBarManager* Manager() const { return FormAlive() ? ManagerOf(Form) : nullptr; }
   void Start(TForm* AForm) {
     Form = AForm;
     FormWatch = std::make_unique<detail::component_watch>(AForm);
@@ -304,13 +306,15 @@ TSweepScript MainMenuScript(TComponent* AManager) {
     }));
   };
   whileOpen("starts customizing", [] {
-    if (TqxBarManager* manager = ManagerOf(Program.Form)) manager->Customizing(true);
+    if (TqxBarManager* manager = Program.Manager()) manager->Customizing(true);
   });
   s.push_back(Step("customizing ends", [] {
-    if (TqxBarManager* manager = ManagerOf(Program.Form)) manager->Customizing(false);
+    if (TqxBarManager* manager = Program.Manager()) manager->Customizing(false);
     SweepPump();
   }));
   whileOpen("shows a pop-up menu", [] {
+    // The menu went with the manager or the form a handler freed.
+    if (Program.Manager() == nullptr) return;
     detail::component_watch popup(MainMenu.Popup);
     // The program's menu closes by itself a little later.
     SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR AId, DWORD) {
@@ -321,7 +325,7 @@ TSweepScript MainMenuScript(TComponent* AManager) {
     if (popup.alive()) MainMenu.Popup->Popup(300, 300);
   });
   whileOpen("shows another toolbar", [] {
-    if (TqxBarManager* manager = ManagerOf(Program.Form))
+    if (TqxBarManager* manager = Program.Manager())
       if (TqxBar* spare = manager->BarByCaption(u"Spare")) spare->SetVisible(true);
   });
   s.push_back(Step("time passes", [] { SweepWait(2000); }));
@@ -518,7 +522,7 @@ TSweepScript ToolbarScript(TComponent* AManager) {
     Keys({VK_DOWN, 'C'});
     SweepWait(300);
     Keys({VK_ESCAPE});
-    if (TqxBarManager* manager = ManagerOf(Program.Form)) manager->Customizing(false);
+    if (TqxBarManager* manager = Program.Manager()) manager->Customizing(false);
     SweepPump();
   }));
   s.push_back(Step("a right click on a toolbar, then Esc", [=] {
@@ -555,7 +559,7 @@ TSweepScript ToolbarScript(TComponent* AManager) {
   }));
   s.push_back(Step("the floating toolbar's caption double clicked, twice", [=] {
     for (int i = 0; i < 2; ++i) {
-      if (TqxBarManager* manager = ManagerOf(Program.Form))
+      if (TqxBarManager* manager = Program.Manager())
         if (TqxBar* bar = manager->BarByCaption(u"Float"); bar != nullptr && bar->GetControl() != nullptr) {
           auto* control = static_cast<TqxBarControl*>(bar->GetControl());
           const TRect r = control->GetCaptionRect();

@@ -19,13 +19,15 @@ bool TBasicActionLink::Execute(TComponent* AComponent) {
   TBasicAction* action = FAction;
   if (!action) return false;
   action->SetActionComponent(AComponent);
+  // The handlers may free the action, or the client and this link with it: only a live action is
+  // told that the call is over.
+  const detail::component_watch watched(action);
   try {
     bool result = action->Execute();
-    // The handler may have taken the action away from this link, or freed it.
-    if (FAction) FAction->SetActionComponent(nullptr);
+    if (watched.alive()) action->SetActionComponent(nullptr);
     return result;
   } catch (...) {
-    if (FAction) FAction->SetActionComponent(nullptr);
+    if (watched.alive()) action->SetActionComponent(nullptr);
     throw;
   }
 }
@@ -158,7 +160,10 @@ KX_CLASS_INFO(TCustomAction) {}
 TCustomAction::TCustomAction(TComponent* AOwner) : TContainedAction(AOwner) {}
 
 bool TCustomAction::Execute() {
+  // An update handler may free the action: it does not run then, and the call is spent.
+  const detail::component_watch self(this);
   Update();
+  if (!self.alive()) return true;
   if (FEnabled && FAutoCheck && (!FChecked || FGroupIndex == 0)) SetChecked(!FChecked);
   return FEnabled && inherited::Execute();
 }

@@ -826,14 +826,21 @@ bool TCustomForm::IsShortCut(TWMKey& AMessage) {
 
 namespace {
 
+// An update handler may free or move controls, the container or the whole form: the walk ends with
+// the container, and a control that went is not gone into.
 void initiate_client_actions(TWinControl* AContainer) {
   if (!AContainer->GetShowing() || AContainer->GetComponentState().Contains(csDesigning)) return;
+  const detail::component_watch self(AContainer);
   for (int i = 0; i < AContainer->GetControlCount(); ++i) {
     TControl* control = AContainer->GetControl(i);
+    const detail::component_watch watched(control);
     if (control->GetControlStyle().Contains(csActionClient) && control->GetVisible())
       control->InitiateAction();
+    if (!self.alive()) return;
+    if (!watched.alive()) continue;
     auto* container = dynamic_cast<TWinControl*>(control);
     if (container && container->GetControlCount() > 0) initiate_client_actions(container);
+    if (!self.alive()) return;
   }
 }
 
@@ -841,8 +848,9 @@ void initiate_client_actions(TWinControl* AContainer) {
 
 void TCustomForm::UpdateActions() {
   if (GetComponentState().Contains(csDesigning) || !GetShowing()) return;
+  const detail::component_watch self(this);
   InitiateAction();
-  initiate_client_actions(this);
+  if (self.alive()) initiate_client_actions(this);
 }
 
 bool TCustomForm::DoKeyDown(TWMKey& AMessage) { return TWinControl::DoKeyDown(AMessage); }
