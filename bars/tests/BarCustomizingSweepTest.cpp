@@ -602,19 +602,31 @@ TEST_F(BarCustomizingSweepTest, Docking) {
   kx::testing::RunSweep(Fixture("docking", BuildDocking, DockingScript, u"Float"));
 }
 
-TEST_F(BarCustomizingSweepTest, Actions) {
+class BarCustomizingSweepParts : public BarCustomizingSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 4 parts, each its own test.
+TEST_P(BarCustomizingSweepParts, Actions) {
   using namespace customizing_sweep;
   TSweepFixture fixture = Fixture("actions", BuildActions, ActionsScript, u"Tools");
   fixture.Owners = ActionOwners;
-  // Recorded only: an action list's OnUpdate that frees the form from the form's idle update is
-  // still a site of the framework's action walk.
-  kx::testing::RecordSweep(fixture);
+  fixture.Shard = GetParam();
+  fixture.Shards = 4;
+  kx::testing::RunSweep(fixture);
 }
 
-TEST_F(BarCustomizingSweepTest, PopupMenu) {
+INSTANTIATE_TEST_SUITE_P(Part, BarCustomizingSweepParts, ::testing::Range(0, 4));
+
+class BarPopupMenuSweepParts : public BarCustomizingSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 2 parts, each its own test.
+TEST_P(BarPopupMenuSweepParts, PopupMenu) {
   using namespace customizing_sweep;
-  // Recorded only: OnCloseUp that frees the form after a click outside leaves a loop waiting.
-  kx::testing::RecordSweep(Fixture("popup menu", BuildPopupMenu, PopupMenuScript, u""));
+  TSweepFixture fixture = Fixture("popup menu", BuildPopupMenu, PopupMenuScript, u"");
+  fixture.Shard = GetParam();
+  fixture.Shards = 2;
+  kx::testing::RunSweep(fixture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, BarPopupMenuSweepParts, ::testing::Range(0, 2));
 
 } // namespace
