@@ -288,6 +288,11 @@ class TSweepCellOwner : public TCustomControl {
     inherited::BeforeDestruction();
   }
   TkxComboBox* Editor() const { return FEditor; }
+  // As a program that turns the grid's editing off: the editor goes and no cell starts it again.
+  void StopEditing() {
+    FEditable = false;
+    if (FEditor) FEditor->SetVisible(false);
+  }
   static TRect Cell(int AIndex) { return {AIndex * 110, 0, AIndex * 110 + 108, 26}; }
 
 protected:
@@ -295,7 +300,7 @@ protected:
     detail::component_watch self(this);
     inherited::MouseDown(AButton, AShift, X, Y);
     if (!self.alive() || AButton != mbLeft || !EndEditing()) return;
-    if (!self.alive() || !FEditor) return;
+    if (!self.alive() || !FEditor || !FEditable) return;
     Place(X < Cell(1).Left ? 0 : 1);
     if (!self.alive() || !FEditor) return;
     FEditor->ActivateByMouse(AShift, X, Y, FEditData);
@@ -303,7 +308,7 @@ protected:
   void KeyDown(WORD& AKey, TShiftState AShift) override {
     detail::component_watch self(this);
     inherited::KeyDown(AKey, AShift);
-    if (!self.alive() || AKey != VK_F2 || !FEditor) return;
+    if (!self.alive() || AKey != VK_F2 || !FEditor || !FEditable) return;
     Place(FCell);
     if (!self.alive() || !FEditor) return;
     FEditor->Activate(FEditData, true);
@@ -311,7 +316,7 @@ protected:
   void KeyPress(char16_t& AKey) override {
     detail::component_watch self(this);
     inherited::KeyPress(AKey);
-    if (!self.alive() || AKey < u' ' || !FEditor) return;
+    if (!self.alive() || AKey < u' ' || !FEditor || !FEditable) return;
     Place(FCell);
     if (!self.alive() || !FEditor) return;
     FEditor->ActivateByKey(AKey, FEditData);
@@ -352,6 +357,7 @@ private:
   TkxComboBox* FEditor = nullptr;
   TkxCustomEditData* FEditData = nullptr;
   int FCell = 0;
+  bool FEditable = true;
 };
 
 } // namespace
@@ -360,10 +366,8 @@ KX_CLASS_INFO(TSweepCellOwner) {}
 
 namespace {
 
-// Recorded only: a handler that hides the editor sees the cell owner show it again for the rest of
-// the same step's input (a click or a letter on a cell starts the editor).
 TEST_F(DropDownSweepTest, ComboBoxInPlace) {
-  RecordSweep(TSweepFixture{
+  RunSweep(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxComboBox, in place",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -431,6 +435,14 @@ TEST_F(DropDownSweepTest, ComboBoxInPlace) {
       .Held = [](TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld) {
         if (auto* owner = dynamic_cast<TSweepCellOwner*>(AObject); owner && owner->Editor())
           AHeld.emplace_back("Editor", owner->Editor());
+      },
+      // A handler hides the editor of a grid by turning the grid's editing off: a later click or
+      // letter on a cell would start the editor again.
+      .Hide = [](TControl* AControl) {
+        if (auto* owner = dynamic_cast<TSweepCellOwner*>(AControl->GetParent()))
+          owner->StopEditing();
+        else
+          AControl->SetVisible(false);
       }});
 }
 
