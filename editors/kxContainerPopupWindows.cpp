@@ -272,6 +272,11 @@ void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
         return;
       }
       if (!focused.alive()) AFocusedControl = nullptr;
+      // A modal loop run by a handler on the way may have closed the pop-up: it takes no focus.
+      if (!GetVisible()) {
+        kxFreeObjectLink(link);
+        return;
+      }
 
       FFocusedControl = AFocusedControl;
       if (FCaptureFocus) {

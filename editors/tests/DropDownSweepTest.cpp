@@ -199,6 +199,7 @@ protected:
   }
 };
 class ComboBoxSweep : public DropDownSweepParts {};
+class PopupEditSweep : public DropDownSweepParts {};
 class DropDownEditBaseSweep : public DropDownSweepParts {};
 class InnerListBoxSweep : public DropDownSweepParts {};
 class GroupBoxSweep : public DropDownSweepParts {};
@@ -224,10 +225,8 @@ TEST_P(ComboBoxSweep, Part) {
 }
 INSTANTIATE_TEST_SUITE_P(Of6, ComboBoxSweep, ::testing::Range(0, 6));
 
-// Recorded only: a modal loop run while the pop-up's content is sized on its way to the screen still
-// shows an error.
-TEST_F(DropDownSweepTest, PopupEdit) {
-  RecordSweep(TSweepFixture{
+TEST_P(PopupEditSweep, Part) {
+  Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxPopupEdit",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -242,8 +241,9 @@ TEST_F(DropDownSweepTest, PopupEdit) {
       .Script = [](TComponent* AObject) {
         auto* edit = static_cast<TkxPopupEdit*>(AObject);
         return EditorScript(edit, ScreenPoint(edit, 30, edit->GetHeight() + 22), true);
-      }});
+      }}, 8);
 }
+INSTANTIATE_TEST_SUITE_P(Of8, PopupEditSweep, ::testing::Range(0, 8));
 
 TEST_P(DropDownEditBaseSweep, Part) {
   Play(TSweepFixture{

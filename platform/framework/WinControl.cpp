@@ -289,11 +289,15 @@ void TWinControl::CreateWnd() {
     creation_control = nullptr;
     throw;
   }
+  // The new window's first message ties it to this control; a window that fails to be made never
+  // gets that far.
+  const bool made = creation_control != this;
   creation_control = nullptr;
   if (!self.alive()) return;
-  // A handler met on the way may have freed the parent's window, and this one with it: the control
-  // stays without a window until it is shown in a parent again.
-  if (!FHandle && params.WndParent && !IsWindow(params.WndParent)) return;
+  // A handler met on the way may have taken the new window again (a modal loop that closed the
+  // pop-up the control was shown in), or freed the parent's window and this one with it: the
+  // control stays without a window until it is shown again.
+  if (!FHandle && (made || (params.WndParent && !IsWindow(params.WndParent)))) return;
   if (!FHandle) throw EOutOfResources(u"Error creating window");
   Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 1);
 }
