@@ -33,7 +33,9 @@ struct Channel {
   }
   BYTE Get(std::uint32_t v) const {
     if (!Bits) return 0;
-    std::uint32_t c = (v >> Shift) & ((1u << Bits) - 1);
+    // A mask may take all 32 bits.
+    const std::uint32_t width = Bits >= 32 ? ~0u : (1u << Bits) - 1;
+    std::uint32_t c = (v >> Shift) & width;
     if (Bits >= 8) return BYTE(c >> (Bits - 8));
     // Widen by repeating the bits, so full scale stays full scale.
     std::uint32_t out = 0;

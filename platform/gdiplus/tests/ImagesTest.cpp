@@ -319,6 +319,27 @@ TEST_F(ImagesTest, HostileFilesAnswerAnErrorStatus) {
   GdipDisposeImage(sample);
 }
 
+// A bit-field mask may take the whole 32-bit pixel: that channel is the pixel's top byte.
+TEST_F(ImagesTest, ABitFieldMaskOfAllThirtyTwoBitsReadsTheTopByte) {
+  std::vector<std::uint8_t> bmp(70, 0);
+  auto put = [&](std::size_t AAt, std::uint32_t AValue) {
+    for (int i = 0; i < 4; ++i) bmp[AAt + std::size_t(i)] = std::uint8_t(AValue >> (8 * i));
+  };
+  bmp[0] = 'B', bmp[1] = 'M';
+  put(2, 70), put(10, 66), put(14, 40), put(18, 1), put(22, 1);
+  bmp[26] = 1, bmp[28] = 32;
+  put(30, 3); // bit fields
+  put(54, 0xFFFFFFFFu), put(58, 0x0000FF00u), put(62, 0x000000FFu);
+  put(66, 0x9A00C05Au);
+  Bytes stream(bmp);
+  GpImage* image = nullptr;
+  ASSERT_EQ(GdipLoadImageFromStream(&stream, &image), Ok);
+  ARGB c = 0;
+  EXPECT_EQ(GdipBitmapGetPixel(reinterpret_cast<GpBitmap*>(image), 0, 0, &c), Ok);
+  EXPECT_EQ(c, MakeARGB(255, 0x9A, 0xC0, 0x5A));
+  GdipDisposeImage(image);
+}
+
 // An icon file of one image per entry: straight ARGB rows top down, stored as 32 bits or, with
 // AOpaque, as 24 bits whose mask hides the pixels of alpha 0.
 struct IconPicture {
