@@ -27,6 +27,14 @@
 
 namespace {
 
+// Names an item, gives it its caption and links it at the end of the links.
+TqxBarItem* AddItem(TqxBarItemLinks* ALinks, TqxBarItem* AItem, const String& AName, const String& ACaption) {
+  AItem->SetName(AName);
+  AItem->SetCaption(ACaption);
+  ALinks->Add(AItem);
+  return AItem;
+}
+
 // The program's frame of documents.
 class TMergeSweepFrame : public TForm {
   KX_CLASS(TMergeSweepFrame, TForm)
@@ -44,22 +52,15 @@ class TMergeSweepDocument : public TForm {
     manager->SetStyle(bmsStandard);
     manager->SetMenuAnimations(maNone);
     TqxBar* menu = manager->AddToolBar(true);
-    const auto add = [](TqxBarItemLinks* ALinks, TqxBarItem* AItem, const String& AName,
-                        const String& ACaption) {
-      AItem->SetName(AName);
-      AItem->SetCaption(ACaption);
-      ALinks->Add(AItem);
-      return AItem;
-    };
     auto* file = static_cast<TqxBarSubItem*>(
-        add(menu->GetItemLinks(), NewObject<TqxBarSubItem>(this), u"FileOfDocument", u"&File"));
+        AddItem(menu->GetItemLinks(), NewObject<TqxBarSubItem>(this), u"FileOfDocument", u"&File"));
     file->SetMergeKind(mkMergeByCaption);
-    add(file->GetItemLinks(), NewObject<TqxBarButton>(this), u"Save", u"&Save");
+    AddItem(file->GetItemLinks(), NewObject<TqxBarButton>(this), u"Save", u"&Save");
     auto* document = static_cast<TqxBarSubItem*>(
-        add(menu->GetItemLinks(), NewObject<TqxBarSubItem>(this), u"Document", u"&Document"));
+        AddItem(menu->GetItemLinks(), NewObject<TqxBarSubItem>(this), u"Document", u"&Document"));
     document->SetMergeOrder(1);
-    add(document->GetItemLinks(), NewObject<TqxBarButton>(this), u"Bold", u"&Bold");
-    add(document->GetItemLinks(), NewObject<TqxBarButton>(this), u"Italic", u"&Italic");
+    AddItem(document->GetItemLinks(), NewObject<TqxBarButton>(this), u"Bold", u"&Bold");
+    AddItem(document->GetItemLinks(), NewObject<TqxBarButton>(this), u"Italic", u"&Italic");
     menu->SetVisible(true);
   }
 };
@@ -133,28 +134,21 @@ TComponent* BuildFrame(TForm* AForm) {
       menu->Merge(childMenu);
   });
   TqxBar* menu = manager->AddToolBar(true);
-  const auto add = [&](TqxBarItemLinks* ALinks, TqxBarItem* AItem, const String& AName,
-                       const String& ACaption) {
-    AItem->SetName(AName);
-    AItem->SetCaption(ACaption);
-    ALinks->Add(AItem);
-    return AItem;
-  };
   auto* file = static_cast<TqxBarSubItem*>(
-      add(menu->GetItemLinks(), NewObject<TqxBarSubItem>(AForm), u"File", u"&File"));
+      AddItem(menu->GetItemLinks(), NewObject<TqxBarSubItem>(AForm), u"File", u"&File"));
   file->SetMergeKind(mkMergeByCaption);
-  add(file->GetItemLinks(), NewObject<TqxBarButton>(AForm), u"New", u"&New")->SetOnClick([](TObject*) {
+  AddItem(file->GetItemLinks(), NewObject<TqxBarButton>(AForm), u"New", u"&New")->SetOnClick([](TObject*) {
     OpenDocument();
   });
-  add(file->GetItemLinks(), NewObject<TqxBarButton>(AForm), u"CloseDocument", u"&Close")
+  AddItem(file->GetItemLinks(), NewObject<TqxBarButton>(AForm), u"CloseDocument", u"&Close")
       ->SetOnClick([](TObject*) {
         if (TForm* frame = Frame.Alive())
           if (TCustomForm* active = frame->GetActiveMDIChild()) active->Close();
       });
   auto* help = static_cast<TqxBarSubItem*>(
-      add(menu->GetItemLinks(), NewObject<TqxBarSubItem>(AForm), u"Help", u"&Help"));
+      AddItem(menu->GetItemLinks(), NewObject<TqxBarSubItem>(AForm), u"Help", u"&Help"));
   help->SetMergeOrder(2);
-  add(help->GetItemLinks(), NewObject<TqxBarButton>(AForm), u"About", u"&About");
+  AddItem(help->GetItemLinks(), NewObject<TqxBarButton>(AForm), u"About", u"&About");
   menu->SetVisible(true);
   return manager;
 }
