@@ -1553,8 +1553,12 @@ void TqxBarControl::MouseDownDispatch(TMouseButton AButton, TShiftState AShift, 
     if (HWND owner = OwnerWindow()) qxBarActivateTopLevelWindow(owner);
   if (AButton == mbRight) ReleaseCapture();
   ToolbarGuard guard(this);
+  // What the press came to is decided where it came: a handler the press raises may move or take
+  // away the item under the mouse, and the hit test it brings about must not turn the press into a drag.
+  const int hit = FHitTest;
   TqxBarDockedControl::MouseDownDispatch(AButton, AShift, AInClient, AControl, APoint);
   if (!guard.Alive() || AButton != mbLeft) return;
+  FHitTest = hit;
   // A press on the caption or grip drags the bar; presses on the frame and the caption buttons
   // go to the non-client handling.
   if (FHitTest == HTCAPTION) {
