@@ -332,7 +332,13 @@ TqxBarControl::~TqxBarControl() {
   // A bar freed while dragged leaves no window behind.
   DropKeptWindow();
   qxBarDetachAccessibilityHelper(FMarkIAccessibilityHelper);
-  if (FDockControl != nullptr) FDockControl->RemoveBarControl(this, nullptr, !IsFloating());
+  if (FDockControl != nullptr) {
+    // The bars left are laid out now and painted later: their painting runs the program's drawing
+    // of their items, which may free the form and this bar with it.
+    const bool docked = !IsFloating() && FDockControl->FindCol(this) != nullptr;
+    FDockControl->RemoveBarControl(this, nullptr, false);
+    if (docked) FDockControl->UpdateDock(false);
+  }
   BarLostFocus();
   // Their animations end with them, before the window they draw on goes.
   FMarkFadingHelper.reset();
