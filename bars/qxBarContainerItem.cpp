@@ -58,8 +58,10 @@ void TCustomqxBarContainerItem::ReleaseEntries(TqxBarItemLinks* ALinks, TqxBarCo
   if (FItemsPopulationCount > 0) --FItemsPopulationCount;
   std::vector<TqxBarItemLink*> entries;
   entries.swap(AData->FExpandedItems);
-  // An entry whose item went meanwhile took its link along.
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+  // An entry whose item went meanwhile took its link along. A link going raises the manager's
+  // OnItemLinkDelete, whose handler may free the links (their menu) with the rest.
+  detail::object_watch links(ALinks);
+  for (auto entry = entries.rbegin(); entry != entries.rend() && links.alive(); ++entry)
     if (ALinks->IndexOf(*entry) >= 0) (*entry)->Free();
 }
 

@@ -1462,10 +1462,13 @@ void TCustomqxBarControl::LButtonUpDefault(TMessage& AMessage) {
     TqxBarItemControl* control = ItemAtPos(point);
     if (control != nullptr && !IsCustomizing() && control->WantsMouse()) {
       if (control->GetEnabled() && control == GetSelectedControl()) {
+        // The release closes a list the control's window dropped down: OnCloseUp may free the item
+        // with its control, or the bar.
+        Guard clicked(control);
         if (control->HasWindow() && control->GetWindowHandle() != nullptr)
           SendMessageW(control->GetWindowHandle(), WM_LBUTTONUP, AMessage.WParam, AMessage.LParam);
         // The click may free the bar.
-        control->PerformClick(true);
+        if (guard.Alive() && clicked.Alive()) control->PerformClick(true);
       } else if (!control->GetEnabled() && control != GetSelectedControl() &&
                  dynamic_cast<TqxBarControl*>(this) != nullptr) {
         // A release over a disabled control ends the toolbar's menus, unless they are what a split

@@ -656,7 +656,7 @@ void TqxDockControl::AssignColumnPositions() {
     for (int j = 0; j < RowAt(i)->GetColCount(); ++j) RowAt(i)->ColAt(j)->AssignPosition();
 }
 
-void TqxDockControl::UpdateDock() {
+void TqxDockControl::UpdateDock(bool APaintNow) {
   if (FBarManager == nullptr || FBarManager->IsUpdateLocked() || FBarManager->IsDestroying() || FUpdating) return;
   // Repainting the toolbars runs a program's drawing of their items, which may free the dock.
   detail::component_watch self(this);
@@ -668,11 +668,11 @@ void TqxDockControl::UpdateDock() {
       if (Self.alive()) Flag = false;
     }
   } done{self, FUpdating};
-  Recalculate();
+  Recalculate(APaintNow);
   if (self.alive()) UpdateSize();
 }
 
-void TqxDockControl::Recalculate() {
+void TqxDockControl::Recalculate(bool APaintNow) {
   if (FRowList.empty() || FBarManager == nullptr || FBarManager->GetBarsLoading() || FBarManager->IsDestroying())
     return;
   if (!IsDesignTime() && HandleAllocated())
@@ -681,7 +681,11 @@ void TqxDockControl::Recalculate() {
     DockAlignScope scope(this);
     LayoutRows();
   }
-  if (HandleAllocated()) Repaint();
+  if (!HandleAllocated()) return;
+  if (APaintNow)
+    Repaint();
+  else
+    Invalidate();
 }
 
 void TqxDockControl::UpdateSize() {

@@ -136,9 +136,10 @@ class TqxDockControl : public TCustomControl {
   void AssignColumnPositions();
   // The column of ABarControl, with its row and column index; nil when it has none.
   TqxDockCol* FindCol(const TqxBarControl* ABarControl, int* ARowIndex = nullptr, int* AColIndex = nullptr) const;
-  // Lays the rows out and sizes the dock to them.
-  void UpdateDock();
-  void Recalculate();
+  // Lays the rows out and sizes the dock to them. The bars are painted at once, or, with APaintNow
+  // false, at the next paint (for a caller that must not run the program's drawing of their items).
+  void UpdateDock(bool APaintNow = true);
+  void Recalculate(bool APaintNow = true);
   virtual void UpdateSize();
   virtual void LayoutRows();
   virtual void LayoutRow(int ARowIndex, int ALength);

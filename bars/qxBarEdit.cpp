@@ -55,10 +55,11 @@ void TqxBarWindowItem::SetText(const String& AValue) {
 }
 
 void TqxBarWindowItem::TextChanged() {
-  RepaintControls();
-  // OnChange may free the item.
+  // A control repaints its bar at once, and an owner-drawn item's OnDrawItem there, or OnChange,
+  // may free the item.
   TkxObjectLink* self = kxNewObjectLink(this);
-  DoChange();
+  RepaintControls();
+  if (self->Ref != nullptr) DoChange();
   const bool alive = self->Ref != nullptr;
   kxFreeObjectLink(self);
   if (alive) RepaintControls();

@@ -1054,10 +1054,15 @@ void TCustomqxBarComboControl::InnerWndProc(TMessage& AMessage) {
     }
     HWND list = FDroppedDown ? ListWindow() : nullptr;
     TCustomqxBarCombo* item = ComboItem();
-    if (list != nullptr && item != nullptr &&
-        item->IsDropDownWindowKey(key, KeyDataToShiftState(static_cast<LONG>(AMessage.LParam)))) {
-      AMessage.Result = SendMessageW(list, msg, AMessage.WParam, AMessage.LParam);
-      return;
+    if (list != nullptr && item != nullptr) {
+      // OnCheckKeyForDropDownWindow may free the item with this control and its list, or the form.
+      WinControlWatch self(this);
+      const bool to_list = item->IsDropDownWindowKey(key, KeyDataToShiftState(static_cast<LONG>(AMessage.LParam)));
+      if (!self.Alive()) return;
+      if (to_list && FDroppedDown && ListWindow() == list) {
+        AMessage.Result = SendMessageW(list, msg, AMessage.WParam, AMessage.LParam);
+        return;
+      }
     }
   }
   WinControlWatch self(this);

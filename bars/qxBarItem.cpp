@@ -341,8 +341,11 @@ void TqxBarItem::StylesChanged(TqxBarItemStyleChangeKind AKind) {
 }
 
 void TqxBarItem::RepaintControls() {
-  for (TqxBarItemLink* link : FLinks)
-    if (link->GetControl() != nullptr) link->GetControl()->Repaint();
+  // A control repaints its bar at once: an owner-drawn item's OnDrawItem there may free this item,
+  // its links or their bars.
+  detail::component_watch self(this);
+  for (int i = 0; self.alive() && i < GetLinkCount(); ++i)
+    if (TqxBarItemLink* link = GetLink(i); link->GetControl() != nullptr) link->GetControl()->Repaint();
 }
 
 bool TqxBarItem::HintFollowsCaption() const {

@@ -360,14 +360,19 @@ void TContainerItemSubMenuControl::ReleaseEntries() {
   FEntriesExpanded = false;
   // The entries' controls, and whatever the menu expanded among the entries, go first.
   DestroyItemControls();
-  if (FContainerItem != nullptr && FEntryLinks != nullptr)
+  if (FContainerItem != nullptr && FEntryLinks != nullptr) {
+    // The links going raise the manager's OnItemLinkDelete, whose handler may free this menu.
+    SubItemLife self(this);
     FContainerItem->ReleaseEntries(FEntryLinks.get(), FContainerLinkData.get());
+    if (!self.Alive()) return;
+  }
   FContainerLinkData->FExpandedItems.clear();
 }
 
 void TContainerItemSubMenuControl::DoCloseUp() {
+  SubItemLife self(this);
   ReleaseEntries();
-  TqxBarSubMenuControl::DoCloseUp();
+  if (self.Alive()) TqxBarSubMenuControl::DoCloseUp();
 }
 
 void TContainerItemSubMenuControl::Notification(TComponent* AComponent, TOperation AOperation) {

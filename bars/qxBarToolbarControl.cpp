@@ -332,7 +332,13 @@ TqxBarControl::~TqxBarControl() {
   // A bar freed while dragged leaves no window behind.
   DropKeptWindow();
   qxBarDetachAccessibilityHelper(FMarkIAccessibilityHelper);
-  if (FDockControl != nullptr) FDockControl->RemoveBarControl(this, nullptr, !IsFloating());
+  if (FDockControl != nullptr) {
+    // The bars left are laid out now and painted later: their painting runs the program's drawing
+    // of their items, which may free the form and this bar with it.
+    const bool docked = !IsFloating() && FDockControl->FindCol(this) != nullptr;
+    FDockControl->RemoveBarControl(this, nullptr, false);
+    if (docked) FDockControl->UpdateDock(false);
+  }
   BarLostFocus();
   // Their animations end with them, before the window they draw on goes.
   FMarkFadingHelper.reset();
@@ -1553,8 +1559,12 @@ void TqxBarControl::MouseDownDispatch(TMouseButton AButton, TShiftState AShift, 
     if (HWND owner = OwnerWindow()) qxBarActivateTopLevelWindow(owner);
   if (AButton == mbRight) ReleaseCapture();
   ToolbarGuard guard(this);
+  // What the press came to is decided where it came: a handler the press raises may move or take
+  // away the item under the mouse, and the hit test it brings about must not turn the press into a drag.
+  const int hit = FHitTest;
   TqxBarDockedControl::MouseDownDispatch(AButton, AShift, AInClient, AControl, APoint);
   if (!guard.Alive() || AButton != mbLeft) return;
+  FHitTest = hit;
   // A press on the caption or grip drags the bar; presses on the frame and the caption buttons
   // go to the non-client handling.
   if (FHitTest == HTCAPTION) {

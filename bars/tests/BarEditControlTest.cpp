@@ -767,6 +767,44 @@ TEST_F(BarEditControlTest, ACombosOnDropDownThatFreesItOrRemakesTheToolbarOpensN
   }
 }
 
+// A click into the edit whose OnEnter frees the edit, or hides it (the toolbar remakes its controls),
+// ends the press there: the control that went is left alone, and the toolbar still takes a click
+// into its combo.
+TEST_F(BarEditControlTest, AClickIntoAnEditWhoseOnEnterFreesOrHidesItStopsThere) {
+  for (bool frees : {false, true}) {
+    SCOPED_TRACE(frees ? "frees the edit" : "hides the edit");
+    TqxBarEdit* edit = Edit;
+    int enters = 0;
+    edit->SetOnEnter([&, edit](TObject*) {
+      ++enters;
+      if (frees)
+        edit->Free();
+      else
+        edit->SetVisible(ivNever);
+    });
+    TkxObjectLink* old_control = kxNewObjectLink(EditControl());
+    FocusEdit();
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(old_control->Ref, nullptr) << "the control went";
+    kxFreeObjectLink(old_control);
+    EXPECT_EQ(GetCapture(), nullptr);
+    if (frees) {
+      EXPECT_EQ(Manager->IndexOfItem(edit), -1);
+    } else {
+      EXPECT_EQ(edit->GetLink(0)->GetControl(), nullptr);
+      edit->SetOnEnter(TNotifyEvent());
+    }
+    FocusCombo();
+    EXPECT_TRUE(ComboControl()->GetFocused());
+    Keys({VK_ESCAPE});
+    EXPECT_EQ(GetFocus(), Sink->GetHandle());
+    if (!frees) {
+      edit->SetVisible(ivAlways);
+      Pump();
+    }
+  }
+}
+
 // A focused combo or edit whose handler frees it ends the key, wheel turn or click that raised the
 // handler there: a list opened by Alt+Down or closed by Alt+Up, a character typed, an entry browsed
 // by an arrow or the wheel, a text committed by Enter, by Tab or by a click elsewhere.

@@ -598,9 +598,18 @@ TEST_F(BarSweepTest, MainMenu) {
   kx::testing::RecordSweep(bar_sweep::Fixture("main menu", bar_sweep::BuildMainMenu, bar_sweep::MainMenuScript));
 }
 
-TEST_F(BarSweepTest, ToolbarItems) {
-  kx::testing::RecordSweep(bar_sweep::Fixture("toolbar items", bar_sweep::BuildToolbars, bar_sweep::ToolbarScript));
+class BarSweepToolbarParts : public BarSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 5 parts, each its own test.
+TEST_P(BarSweepToolbarParts, ToolbarItems) {
+  kx::testing::TSweepFixture fixture =
+      bar_sweep::Fixture("toolbar items", bar_sweep::BuildToolbars, bar_sweep::ToolbarScript);
+  fixture.Shard = GetParam();
+  fixture.Shards = 5;
+  kx::testing::RunSweep(fixture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, BarSweepToolbarParts, ::testing::Range(0, 5));
 
 // A program updating its menu as it opens (its title renamed, a neighbour hidden or shown) makes
 // the bar's controls anew: the menu still opens, and closes by Esc.

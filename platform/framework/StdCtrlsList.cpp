@@ -73,7 +73,8 @@ const TNativeListStrings::Messages kComboBoxMessages{
 // The canvas lent the item's DC while it is drawn, with the control's font and brush.
 class item_paint {
 public:
-  item_paint(TCanvas* ACanvas, HDC ADC, TWinControl* AControl, bool ASelected) : FCanvas(ACanvas) {
+  item_paint(TCanvas* ACanvas, HDC ADC, TWinControl* AControl, bool ASelected)
+      : FCanvas(ACanvas), FControl(AControl) {
     FCanvas->Lock();
     FCanvas->SetHandle(ADC);
     FCanvas->SetFont(AControl->GetFont());
@@ -84,14 +85,18 @@ public:
     }
   }
   ~item_paint() {
+    // The program's drawing may have freed the control, and its canvas with it.
+    if (!FControl.alive()) return;
     FCanvas->SetHandle(nullptr);
     FCanvas->Unlock();
   }
   item_paint(const item_paint&) = delete;
   item_paint& operator=(const item_paint&) = delete;
+  bool ControlAlive() const { return FControl.alive(); }
 
 private:
   TCanvas* FCanvas;
+  detail::component_watch FControl;
 };
 
 } // namespace
@@ -551,6 +556,7 @@ void TCustomListBox::CNDrawItem(TMessage& AMessage) {
       DrawItem(index, TRect(item->rcItem), state);
     else
       FCanvas->FillRect(TRect(item->rcItem));
+    if (!paint.ControlAlive()) return;
   }
   if (state.Contains(odFocused) && !FOnDrawItem) DrawFocusRect(item->hDC, &item->rcItem);
   AMessage.Result = 1;
@@ -720,6 +726,7 @@ void TCustomComboBox::CNDrawItem(TMessage& AMessage) {
       DrawItem(index, TRect(item->rcItem), state);
     else
       FCanvas->FillRect(TRect(item->rcItem));
+    if (!paint.ControlAlive()) return;
   }
   if (state.Contains(odFocused)) DrawFocusRect(item->hDC, &item->rcItem);
   AMessage.Result = 1;
