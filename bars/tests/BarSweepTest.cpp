@@ -594,14 +594,23 @@ kx::testing::TSweepFixture Fixture(std::string AName, std::function<TComponent*(
 
 } // namespace bar_sweep
 
-TEST_F(BarSweepTest, MainMenu) {
-  kx::testing::RecordSweep(bar_sweep::Fixture("main menu", bar_sweep::BuildMainMenu, bar_sweep::MainMenuScript));
+class BarMainMenuSweepParts : public BarSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 4 parts, each its own test.
+TEST_P(BarMainMenuSweepParts, MainMenu) {
+  kx::testing::TSweepFixture fixture =
+      bar_sweep::Fixture("main menu", bar_sweep::BuildMainMenu, bar_sweep::MainMenuScript);
+  fixture.Shard = GetParam();
+  fixture.Shards = 4;
+  kx::testing::RunSweep(fixture);
 }
 
-class BarSweepToolbarParts : public BarSweepTest, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Part, BarMainMenuSweepParts, ::testing::Range(0, 4));
+
+class BarToolbarSweepParts : public BarSweepTest, public ::testing::WithParamInterface<int> {};
 
 // Played in 5 parts, each its own test.
-TEST_P(BarSweepToolbarParts, ToolbarItems) {
+TEST_P(BarToolbarSweepParts, ToolbarItems) {
   kx::testing::TSweepFixture fixture =
       bar_sweep::Fixture("toolbar items", bar_sweep::BuildToolbars, bar_sweep::ToolbarScript);
   fixture.Shard = GetParam();
@@ -609,7 +618,7 @@ TEST_P(BarSweepToolbarParts, ToolbarItems) {
   kx::testing::RunSweep(fixture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Part, BarSweepToolbarParts, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Part, BarToolbarSweepParts, ::testing::Range(0, 5));
 
 // A program updating its menu as it opens (its title renamed, a neighbour hidden or shown) makes
 // the bar's controls anew: the menu still opens, and closes by Esc.
