@@ -204,6 +204,7 @@ class DropDownEditBaseSweep : public DropDownSweepParts {};
 class InnerListBoxSweep : public DropDownSweepParts {};
 class GroupBoxSweep : public DropDownSweepParts {};
 class ButtonSweep : public DropDownSweepParts {};
+class ComboBoxInPlaceSweep : public DropDownSweepParts {};
 
 // --- the drop-down editors -----------------------------------------------------------------------
 
@@ -366,8 +367,8 @@ KX_CLASS_INFO(TSweepCellOwner) {}
 
 namespace {
 
-TEST_F(DropDownSweepTest, ComboBoxInPlace) {
-  RunSweep(TSweepFixture{
+TEST_P(ComboBoxInPlaceSweep, Part) {
+  Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxComboBox, in place",
       .Build = [](TForm* AForm) -> TComponent* {
@@ -443,8 +444,9 @@ TEST_F(DropDownSweepTest, ComboBoxInPlace) {
           owner->StopEditing();
         else
           AControl->SetVisible(false);
-      }});
+      }}, 3);
 }
+INSTANTIATE_TEST_SUITE_P(Of3, ComboBoxInPlaceSweep, ::testing::Range(0, 3));
 
 // --- the inner list box, the group box, the button -----------------------------------------------
 
