@@ -123,23 +123,48 @@ TqxBar::TqxBar(TComponent* AOwner)
 }
 
 TqxBar::~TqxBar() {
-  if (FOnDestroy) FOnDestroy(this);
-  TqxBarManager* manager = GetBarManager();
-  if (manager != nullptr && !FDeletionAnnounced && !ManagerDestroying()) manager->NotifyBarDelete(this);
+  if (FGoingManager == nullptr) {
+    if (FOnDestroy) FOnDestroy(this);
+    AnnounceDeletion();
+  }
   if (TqxBar* host = FMergeData->MergedWith) host->DoUnmerge(this, false);
   if (!FMergeData->MergedBars.empty()) DoUnmerge(nullptr, true);
   SetVisible(false);
+  // Each link tells the manager that it goes while the bar still stands; once a handler has freed
+  // the manager the others go without a word.
+  for (int i = FItemLinks != nullptr ? FItemLinks->GetCount() - 1 : -1; i >= 0 && !ManagerGone(); --i) {
+    FItemLinks->LinkAt(i)->AnnounceDeletion();
+    i = std::min(i, FItemLinks->GetCount());
+  }
+  if (ManagerGone() && FItemLinks != nullptr) FItemLinks->SetBarManager(nullptr);
   if (FDockRow != nullptr) FDockRow->RemoveBar(this, true);
   FDockRow = nullptr;
   for (TCustomqxBarSubItem* item : std::exchange(FFreeNotificationItems, {})) item->BarNotification(opRemove, this);
   FCaptionButtons->SetOnChange(nullptr);
   FCaptionButtons.reset();
-  if (manager != nullptr && manager->GetMainMenuBar() == this) manager->SetMainMenuBar(nullptr);
+  if (TqxBarManager* manager = GetBarManager(); manager != nullptr && manager->GetMainMenuBar() == this)
+    manager->SetMainMenuBar(nullptr);
   FItemLinks.reset();
   FBackgroundBitmap->OnChange = nullptr;
   FFont->OnChange = nullptr;
   FGlyph->OnChange = nullptr;
+  kxFreeObjectLink(FGoingManager);
 }
+
+void TqxBar::BeforeDestruction() {
+  TqxBarManager* manager = GetBarManager();
+  // Not going with its owner or its manager: freed outright.
+  const bool outright = manager != nullptr && !GetComponentState().Contains(csDestroying) && !ManagerDestroying();
+  TkxComponentCollectionItem::BeforeDestruction();
+  if (!outright) return;
+  FGoingManager = kxNewObjectLink(manager);
+  if (TComponent* owner = GetOwner()) owner->RemoveComponent(this);
+  SetCollection(nullptr);
+  if (FOnDestroy) FOnDestroy(this);
+  AnnounceDeletion();
+}
+
+bool TqxBar::ManagerGone() const { return FGoingManager != nullptr && FGoingManager->Ref == nullptr; }
 
 void TqxBar::AnnounceDeletion() {
   if (FDeletionAnnounced) return;
@@ -164,8 +189,9 @@ TkxComponentCollection* TqxBar::GetCollectionFromParent(TComponent* AParent) {
 }
 
 TqxBarManager* TqxBar::GetBarManager() const {
-  TkxComponentCollection* bars = GetCollection();
-  return bars != nullptr ? static_cast<TqxBars*>(bars)->GetBarManager() : nullptr;
+  if (TkxComponentCollection* bars = GetCollection()) return static_cast<TqxBars*>(bars)->GetBarManager();
+  // A bar freed outright has left the manager's bars but goes on with the manager while it lives.
+  return FGoingManager != nullptr ? static_cast<TqxBarManager*>(FGoingManager->Ref) : nullptr;
 }
 
 TqxBars* TqxBar::GetBars() const { return static_cast<TqxBars*>(GetCollection()); }
@@ -262,6 +288,7 @@ void TqxBar::CaptionButtonsChanged(TObject*, TCollectionItem* AItem) {
 }
 
 void TqxBar::Changed() {
+  if (ManagerGone()) return;
   for (IqxBarListener* listener : std::vector<IqxBarListener*>(FListeners)) listener->BarChanged(this);
 }
 

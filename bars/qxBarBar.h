@@ -25,6 +25,7 @@ class TqxBars;
 class TqxDockControl;
 class TqxDockRow;
 class TkxFreeNotificator;
+class TkxObjectLink;
 
 KX_ENUM(TqxBarBorderStyle, bbsNone, bbsSingle);
 
@@ -86,6 +87,10 @@ class TqxBar : public TkxComponentCollectionItem, public IqxBarLinksOwner, publi
   using TCreateArgs = std::tuple<TComponent*>;
   explicit TqxBar(TComponent* AOwner);
   ~TqxBar() override;
+  // A bar freed outright leaves its owner's components and the manager's bars before it raises
+  // OnDestroy and OnBarDelete: a handler that frees the form or the manager does not reach it, and
+  // the bar goes on only while the manager lives.
+  void BeforeDestruction() override;
 
   // The source bar's values, Visible last.
   void Assign(TPersistent* ASource) override;
@@ -358,6 +363,8 @@ private:
   bool AncestorLoading() const;
   bool HideForDockingChange();
   bool ManagerDestroying() const;
+  // A handler freed the manager while the bar was being freed outright.
+  bool ManagerGone() const;
   // The bar follows its dock in the dock's rows: it leaves a row of another dock, and a shown
   // docked bar joins the row it wants.
   void UpdateDockRow();
@@ -436,5 +443,7 @@ private:
   bool FVisible = false;
   bool FWholeRow = false;
   bool FDeletionAnnounced = false;
+  // The manager a bar freed outright has left, while it lives.
+  TkxObjectLink* FGoingManager = nullptr;
   TNotifyEvent FOnDestroy;
 };
