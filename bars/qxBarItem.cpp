@@ -123,9 +123,22 @@ bool TqxBarItem::GetActuallyVisible() const {
 }
 
 void TqxBarItem::BeforeDestruction() {
+  const bool outright = !GetComponentState().Contains(csDestroying);
   TqxBarComponent::BeforeDestruction();
+  // The item leaves what its owner's and its manager's destruction walk before a handler runs, so
+  // that one that frees the form or the manager does not reach it; it goes on with the manager only
+  // while that lives.
+  const detail::object_watch manager(FBarManager);
+  const auto forget_freed_manager = [&] {
+    if (!manager.alive()) FBarManager = nullptr;
+  };
+  if (TComponent* owner = GetOwner(); outright && owner != nullptr) owner->RemoveComponent(this);
+  if (FBarManager != nullptr) FBarManager->RemoveFromItemList(this);
+  forget_freed_manager();
   if (FOnDestroy) FOnDestroy(this);
+  forget_freed_manager();
   DeleteAllLinks();
+  forget_freed_manager();
 }
 
 void TqxBarItem::SetName(const String& ANewName) {

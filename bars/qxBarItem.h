@@ -33,7 +33,8 @@ class TqxBarItem : public TqxBarComponent {
   // item list.
   explicit TqxBarItem(TComponent* AOwner);
   ~TqxBarItem() override;
-  // OnDestroy fires, then the links go.
+  // The item leaves its form's components (when freed outright) and its manager's items, then
+  // OnDestroy fires and the links go.
   void BeforeDestruction() override;
   // Values of another item, or (for AssignTo) of an action.
   void Assign(TPersistent* ASource) override;

@@ -577,19 +577,6 @@ TSweepScript PopupMenuScript(TComponent*) {
 
 } // namespace customizing_sweep
 
-TEST_F(BarCustomizingSweepTest, ToolbarReset) {
-  using namespace customizing_sweep;
-  // The confirmation box waits for the user, and the program's timers tick meanwhile.
-  detail::message_boxes_shown() = true;
-  TSweepFixture fixture = Fixture("toolbar reset", BuildStored, ResetScript, u"Tools");
-  fixture.MakeForm = StoredForm;
-  fixture.Boxes = {u"reset the changes made to the 'Tools' toolbar"};
-  // Recorded only: a toolbar freed by the program's timer while its reset is asked raises
-  // OnBarDelete, OnBarVisibleChange and OnItemLinkDelete from inside its destruction; a handler
-  // there that frees the form or the manager is still a site.
-  kx::testing::RecordSweep(fixture);
-}
-
 TEST_F(BarCustomizingSweepTest, Customizing) {
   using namespace customizing_sweep;
   TSweepFixture fixture = Fixture("customizing", BuildStored, CustomizingScript, u"Tools");
@@ -615,6 +602,23 @@ TEST_P(BarCustomizingSweepParts, Actions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Part, BarCustomizingSweepParts, ::testing::Range(0, 4));
+
+class BarToolbarResetSweepParts : public BarCustomizingSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 2 parts, each its own test.
+TEST_P(BarToolbarResetSweepParts, ToolbarReset) {
+  using namespace customizing_sweep;
+  // The confirmation box waits for the user, and the program's timers tick meanwhile.
+  detail::message_boxes_shown() = true;
+  TSweepFixture fixture = Fixture("toolbar reset", BuildStored, ResetScript, u"Tools");
+  fixture.MakeForm = StoredForm;
+  fixture.Boxes = {u"reset the changes made to the 'Tools' toolbar"};
+  fixture.Shard = GetParam();
+  fixture.Shards = 2;
+  kx::testing::RunSweep(fixture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Part, BarToolbarResetSweepParts, ::testing::Range(0, 2));
 
 class BarPopupMenuSweepParts : public BarCustomizingSweepTest, public ::testing::WithParamInterface<int> {};
 
