@@ -367,20 +367,26 @@ void TqxBar::SetVisible(bool AValue) {
   if (!AValue)
     if (auto* control = dynamic_cast<TqxBarControl*>(GetControl())) control->SavePosition();
   FVisible = AValue;
+  // Showing the bar resizes its dock, which closes an open menu: its OnCloseUp may free the bar.
+  const detail::component_watch self(this);
   if (AValue) {
     FItemLinks->CreateBarControl();
     ShowBarControl();
   } else {
     FItemLinks->DestroyBarControl();
   }
-  Changed();
+  if (self.alive()) Changed();
 }
 
 void TqxBar::ShowBarControl() {
   // The window docks in its row, or floats at (FloatLeft, FloatTop); until it exists the bar
   // only takes its place in the dock's rows.
   UpdateDockRow();
-  if (auto* control = dynamic_cast<TqxBarControl*>(GetControl())) control->ShowForBar();
+  if (auto* control = dynamic_cast<TqxBarControl*>(GetControl())) {
+    const detail::component_watch self(this);
+    control->ShowForBar();
+    if (!self.alive()) return;
+  }
   if (TqxBarManager* manager = GetBarManager()) manager->ForgetBarForRestore(this);
 }
 

@@ -624,7 +624,11 @@ void TqxDockControl::InsertBarControl(TqxBarControl* ABarControl, const TPoint& 
     SetWindowPos(ABarControl->GetHandle(), nullptr, point.X, point.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ABarControl->InternalUnlock();
   }
+  // A dock that changes its size closes a menu open from its manager's toolbars: the menu's
+  // OnCloseUp may free the dock, the bar or the form.
+  const detail::component_watch self(this), control(ABarControl);
   UpdateDock();
+  if (!self.alive() || !control.alive()) return;
   if (!IsLoadingOrCreating() && ABarControl->HandleAllocated()) col->AssignPosition();
 }
 

@@ -1023,8 +1023,17 @@ void TqxBarControl::ShowForBar() {
                                     : TPoint(FBar->GetDockedLeft(), FBar->GetDockedTop());
   InternalLock();
   SetWindowPos(GetHandle(), HWND_TOP, place.X, place.Y, size.cx, size.cy, SWP_NOACTIVATE);
-  // Docked, the bar takes its place in its dock's rows, which lay it out.
-  if (!IsFloating()) DockAgain();
+  // Docked, the bar takes its place in its dock's rows, which lay it out; a menu that closes as
+  // the dock resizes runs a program's handler, which may free the bar.
+  if (!IsFloating()) {
+    const detail::component_watch self(this);
+    DockAgain();
+    if (!self.alive()) return;
+    if (FBar == nullptr) {
+      InternalUnlock();
+      return;
+    }
+  }
   RepaintBar();
   // A floating bar of a hidden, minimized or (when floating bars hide with it) inactive form
   // waits: the form's activation shows it.
@@ -1036,10 +1045,11 @@ void TqxBarControl::ShowForBar() {
 void TqxBarControl::DockAgain() {
   if (FBar == nullptr || FDockControl == nullptr) return;
   InternalLock();
+  const detail::component_watch self(this);
   FDockControl->RemoveBarControl(this, nullptr, false);
   FDockControl->InsertBarControl(this, FDockControl->ClientToScreen(TPoint(FBar->GetDockedLeft(), FBar->GetDockedTop())),
                                  true);
-  InternalUnlock();
+  if (self.alive()) InternalUnlock();
 }
 
 void TqxBarControl::GetGrabOffset(TqxBarDockingStyle AStyle, TPoint& APoint) {

@@ -594,9 +594,18 @@ kx::testing::TSweepFixture Fixture(std::string AName, std::function<TComponent*(
 
 } // namespace bar_sweep
 
-TEST_F(BarSweepTest, MainMenu) {
-  kx::testing::RecordSweep(bar_sweep::Fixture("main menu", bar_sweep::BuildMainMenu, bar_sweep::MainMenuScript));
+class BarMainMenuSweepParts : public BarSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 4 parts, each its own test.
+TEST_P(BarMainMenuSweepParts, MainMenu) {
+  kx::testing::TSweepFixture fixture =
+      bar_sweep::Fixture("main menu", bar_sweep::BuildMainMenu, bar_sweep::MainMenuScript);
+  fixture.Shard = GetParam();
+  fixture.Shards = 4;
+  kx::testing::RunSweep(fixture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, BarMainMenuSweepParts, ::testing::Range(0, 4));
 
 TEST_F(BarSweepTest, ToolbarItems) {
   kx::testing::RecordSweep(bar_sweep::Fixture("toolbar items", bar_sweep::BuildToolbars, bar_sweep::ToolbarScript));
