@@ -734,14 +734,15 @@ void TqxBar::DoUnmerge(TqxBar* ABar, bool ARestoreVisible) {
   }
   std::vector<TqxBar*>& merged = FMergeData->MergedBars;
   if (!merged.empty()) {
-    in_update_of(GetBarManager(), [&] {
-      FItemLinks->Unmerge(ABar);
-      FCaptionButtons->Unmerge(ABar != nullptr ? ABar->GetCaptionButtons() : nullptr);
-    });
-    std::vector<TqxBar*> leaving = ABar != nullptr ? std::vector<TqxBar*>{ABar} : merged;
-    // A handler that hears of a bar showing again may free this bar or another merged one; a merged
-    // bar that goes leaves the merged list as it goes.
+    // A handler that hears of a merged link going or of a bar showing again may free this bar or
+    // another merged one; a merged bar that goes leaves the merged list as it goes.
     bar_alive_link alive(this);
+    in_update_of(GetBarManager(), [&] {
+      if (FItemLinks->Unmerge(ABar) && alive.Alive())
+        FCaptionButtons->Unmerge(ABar != nullptr ? ABar->GetCaptionButtons() : nullptr);
+    });
+    if (!alive.Alive()) return;
+    std::vector<TqxBar*> leaving = ABar != nullptr ? std::vector<TqxBar*>{ABar} : merged;
     for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
       TqxBar* bar = *it;
       if (std::find(merged.begin(), merged.end(), bar) == merged.end()) continue;
@@ -764,8 +765,13 @@ void TqxBar::DoUnmerge(TqxBar* ABar, bool ARestoreVisible) {
 
 void TqxBar::UnmergeBarsOfManager(TqxBarManager* AManager, bool ARestoreVisible) {
   std::vector<TqxBar*> merged = FMergeData->MergedBars;
-  for (auto it = merged.rbegin(); it != merged.rend(); ++it)
+  const bar_alive_link alive(this);
+  for (auto it = merged.rbegin(); it != merged.rend() && alive.Alive(); ++it) {
+    // A merged bar a handler freed meanwhile has left the list.
+    const std::vector<TqxBar*>& now = FMergeData->MergedBars;
+    if (std::find(now.begin(), now.end(), *it) == now.end()) continue;
     if (AManager == nullptr || (*it)->GetBarManager() == AManager) DoUnmerge(*it, ARestoreVisible);
+  }
 }
 
 void TqxBar::RestoreSavedMerges() {

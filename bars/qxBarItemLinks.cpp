@@ -166,7 +166,10 @@ void TqxBarItemLinks::Merge(TqxBarItemLinks* ASourceLinks) {
   }
 }
 
-void TqxBarItemLinks::Unmerge(TqxBar* ABar) {
+bool TqxBarItemLinks::Unmerge(TqxBar* ABar) {
+  // A link freed tells the manager: the handler may free these links with the form or the manager,
+  // or take other links away.
+  const detail::object_watch self(this);
   for (int i = GetCount() - 1; i >= 0; --i) {
     TqxBarItemLink* link = LinkAt(i);
     if (link->FCreatedFromMergingWith != nullptr &&
@@ -174,7 +177,10 @@ void TqxBarItemLinks::Unmerge(TqxBar* ABar) {
       link->Free();
     else if (TqxBarItemLinks* own = link->GetItem() != nullptr ? link->GetItem()->OwnedItemLinks() : nullptr)
       own->Unmerge(ABar);
+    if (!self.alive()) return false;
+    i = std::min(i, GetCount());
   }
+  return true;
 }
 
 void TqxBarItemLinks::Loaded() {

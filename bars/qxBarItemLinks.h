@@ -32,8 +32,9 @@ class TqxBarItemLinks : public TCollection {
   // is inserted after the last own link of no greater merge order; the manager may redirect it,
   // and a link that cannot be placed is skipped.
   void Merge(TqxBarItemLinks* ASourceLinks);
-  // Removes the links the merge of ABar created, here and in sub-items (all merged links when nil).
-  void Unmerge(TqxBar* ABar);
+  // Removes the links the merge of ABar created, here and in sub-items (all merged links when nil);
+  // false when a handler of a link's deletion freed these links.
+  bool Unmerge(TqxBar* ABar);
   // After the owner was read from a stream: items by their stored names, then the parked usage.
   void Loaded();
   // Applies the values parked while loading: most-recently-used state, Visible (ARestoreVisible)

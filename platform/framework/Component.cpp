@@ -58,8 +58,11 @@ detail::component_watch::~component_watch() {
 }
 
 TComponent::~TComponent() {
-  for (detail::component_watch* watch = last_component_watch; watch; watch = watch->FPrevious)
-    if (watch->FComponent == this) watch->FComponent = nullptr;
+  const auto end_watches = [this] {
+    for (detail::component_watch* watch = last_component_watch; watch; watch = watch->FPrevious)
+      if (watch->FComponent == this) watch->FComponent = nullptr;
+  };
+  end_watches();
   Destroying();
   RemoveFreeNotifications();
   DestroyComponents();
@@ -67,6 +70,8 @@ TComponent::~TComponent() {
     if (!FOwnerNotified) FOwner->Notification(this, opRemove);
     FOwner->Remove(this);
   }
+  // A watch made meanwhile (by a handler that what it owned raised as it went) reads dead too.
+  end_watches();
 }
 
 TComponent* TComponent::GetComponent(int AIndex) const {
@@ -176,6 +181,8 @@ void TComponent::DestroyComponents() {
       if (!FComponents.empty() && FComponents.back() == instance) Remove(instance);
       throw;
     }
+    // One already being freed (whose handler freed this owner) is let go: it goes on alone.
+    if (!FComponents.empty() && FComponents.back() == instance) Remove(instance);
   }
 }
 

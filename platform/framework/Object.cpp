@@ -1,7 +1,9 @@
 #include "platform/framework/Object.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/framework/Consts.h"
 #include "platform/framework/TypInfo.h"
@@ -56,9 +58,24 @@ const detail::class_tables& TClassRecord::Tables() const {
   return *FTables;
 }
 
+namespace {
+// The objects whose Free runs on this thread, by address.
+thread_local std::vector<std::uintptr_t> objects_being_freed;
+} // namespace
+
 void TObject::Free() {
-  BeforeDestruction();
+  // A handler that the object raises as it goes and that frees it again frees nothing: it goes on.
+  const auto self = reinterpret_cast<std::uintptr_t>(this);
+  if (std::find(objects_being_freed.begin(), objects_being_freed.end(), self) != objects_being_freed.end()) return;
+  objects_being_freed.push_back(self);
+  try {
+    BeforeDestruction();
+  } catch (...) {
+    std::erase(objects_being_freed, self);
+    throw;
+  }
   delete this;
+  std::erase(objects_being_freed, self);
 }
 
 namespace {

@@ -118,8 +118,8 @@ public:
   // destructor, while the whole object is alive.
   virtual void AfterConstruction() {}
   virtual void BeforeDestruction() {}
-  // Frees this object (BeforeDestruction, then the destructor). For a pointer that may be null,
-  // use the static form or FreeAndNil.
+  // Frees this object (BeforeDestruction, then the destructor); again while that runs, nothing.
+  // For a pointer that may be null, use the static form or FreeAndNil.
   void Free();
   static void Free(TObject* AObject) {
     if (AObject) AObject->Free();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "ControlTestSupport.h"
 #include "platform/framework/ComObj.h"
@@ -503,6 +504,59 @@ TEST_F(FormTest, CloseWithCaFreeReleasesTheFormOnceItsMessagesAreHandled) {
   EXPECT_TRUE(destroyed);
   EXPECT_FALSE(IsWindow(handle));
   EXPECT_EQ(Screen->GetFormCount(), 1);
+}
+
+// A closed form whose OnDestroy frees it again and frees the form that owns it: each goes once,
+// and the program goes on.
+TEST_F(FormTest, AFormWhoseOnDestroyFreesItselfAndItsOwnerIsFreedOnce) {
+  TForm* keep = NewForm();
+  keep->Show();
+  TForm* frame = NewForm();
+  frame->Show();
+  auto* document = NewObject<TForm>(frame);
+  document->Show();
+  Pump();
+  const detail::component_watch frameWatch(frame), documentWatch(document);
+  int destroyed = 0;
+  document->SetOnDestroy([&](TObject* ASender) {
+    ++destroyed;
+    ASender->Free();
+    frame->Free();
+  });
+  document->SetOnClose([](TObject*, TCloseAction& AAction) { AAction = caFree; });
+  PostMessageW(document->GetHandle(), WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_FALSE(documentWatch.alive());
+  EXPECT_FALSE(frameWatch.alive());
+  EXPECT_EQ(Screen->GetFormCount(), 1);
+  EXPECT_EQ(Screen->GetForm(0), keep);
+}
+
+// A form owned by a closed one goes with it; its OnDestroy frees the closing form once more, which
+// does nothing, and a watch it makes on that form reads dead once the form is gone.
+TEST_F(FormTest, AnOwnedFormsOnDestroyThatFreesItsGoingOwnerLeavesItToGoOnce) {
+  TForm* keep = NewForm();
+  keep->Show();
+  TForm* document = NewForm();
+  document->Show();
+  auto* tool = NewObject<TForm>(document);
+  Pump();
+  std::unique_ptr<detail::component_watch> watch;
+  int destroyed = 0;
+  document->SetOnDestroy([&](TObject*) { ++destroyed; });
+  tool->SetOnDestroy([&](TObject*) {
+    watch = std::make_unique<detail::component_watch>(document);
+    document->Free();
+  });
+  document->SetOnClose([](TObject*, TCloseAction& AAction) { AAction = caFree; });
+  PostMessageW(document->GetHandle(), WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_EQ(destroyed, 1);
+  ASSERT_NE(watch, nullptr);
+  EXPECT_FALSE(watch->alive());
+  EXPECT_EQ(Screen->GetFormCount(), 1);
+  EXPECT_EQ(Screen->GetForm(0), keep);
 }
 
 TEST_F(FormTest, AStoredFormKeepsItsControlsThenItsOtherComponentsWithTheirStrings) {
