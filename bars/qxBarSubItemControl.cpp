@@ -228,7 +228,8 @@ void TqxBarSubItemControl::DropDown(bool) {
   TCustomqxBarControl* bar = FParent;
   item->DoPopup();
   if (self.Alive()) {
-    OpenSubMenu();
+    // A handler that took the focus (a modal dialog) ended the menu mode and closed this entry.
+    if (FIsActive) OpenSubMenu();
     return;
   }
   // A program updating its menu there (a caption, an item shown or hidden) has the bar make its
@@ -243,7 +244,9 @@ void TqxBarSubItemControl::DropDown(bool) {
 void TqxBarSubItemControl::OpenSubMenu() {
   SubItemLife self(this);
   if (TCustomqxBarSubItem* item = SubItem()) item->DirectClick();
-  if (!self.Alive()) return;
+  // A menu opened after the menu mode ended would stand alone: no key or click of the bar closes
+  // it, and it outlives the entry that opened it.
+  if (!self.Alive() || !FIsActive) return;
   PrepareSubMenu();
   if (self.Alive() && SubMenuControl() != nullptr) ShowSubMenu();
 }

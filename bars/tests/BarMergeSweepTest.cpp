@@ -73,6 +73,7 @@ KX_CLASS_INFO(TMergeSweepDocument) {}
 namespace {
 
 class BarMergeSweepTest : public BarsTest {};
+class BarMergeSweepParts : public BarMergeSweepTest, public ::testing::WithParamInterface<int> {};
 
 namespace merge_sweep {
 
@@ -284,8 +285,9 @@ TNamed MergeOwners(TObject* ARaiser) {
 } // namespace merge_sweep
 
 // Documents whose menus merge into their frame's: opened, used by clicks and keys, switched and
-// closed.
-TEST_F(BarMergeSweepTest, DocumentMenusMergedIntoTheFrames) {
+// closed. Played in 8 parts, each its own test: its scenes take longer than most (documents open and
+// close, and time passes), and a part stays well within the time a test may run.
+TEST_P(BarMergeSweepParts, DocumentMenusMergedIntoTheFrames) {
   using namespace merge_sweep;
   TSweepFixture fixture{.Folder = "bars", .Name = "merged menus", .Build = BuildFrame, .Script = MergeScript};
   fixture.MakeForm = [] {
@@ -312,11 +314,11 @@ TEST_F(BarMergeSweepTest, DocumentMenusMergedIntoTheFrames) {
     TqxBarManager* manager = item != nullptr ? item->GetBarManager() : nullptr;
     return manager != nullptr && manager->IndexOfItem(item) < 0;
   };
-  // Recorded only: handlers raised while a link, an item or a document is being freed (OnItemLinkDelete,
-  // OnDestroy, the unmerge a closing document starts) that free the frame, the manager or the owner
-  // free what is going a second time; a modal loop run from a merged title's OnPopup opened by the
-  // keys leaves its open menu with the title's freed control.
-  kx::testing::RecordSweep(fixture);
+  fixture.Shard = GetParam();
+  fixture.Shards = 8;
+  kx::testing::RunSweep(fixture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, BarMergeSweepParts, ::testing::Range(0, 8));
 
 } // namespace

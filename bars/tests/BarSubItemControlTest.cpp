@@ -213,6 +213,52 @@ TEST_F(BarSubItemControlTest, OpeningTellsTheItem) {
   EXPECT_EQ(menu->GetItemLinks(), File->GetItemLinks());
 }
 
+// A handler of the title's opening that shows a modal dialog takes the focus from the main menu,
+// which ends its menu mode: the menu does not open afterwards, standing alone where no key or
+// click of the bar would close it. The keys open it again once the dialog is gone.
+TEST_F(BarSubItemControlTest, AModalDialogShownAsTheKeysOpenATitleLeavesNoMenuOpen) {
+  static TForm* dialog = nullptr;
+  const TNotifyEvent showDialog([](TObject*) {
+    if (dialog != nullptr) return;
+    dialog = NewObject<TForm>(Application);
+    dialog->SetBounds(650, 100, 200, 120);
+    // The user closes it a moment later.
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR AId, DWORD) {
+      KillTimer(nullptr, AId);
+      if (dialog != nullptr) dialog->SetModalResult(mrOk);
+    });
+    dialog->ShowModal();
+    dialog->Free();
+    dialog = nullptr;
+  });
+  File->SetCaption(u"&File");
+  Pump();
+  for (bool onPopup : {true, false}) {
+    SCOPED_TRACE(onPopup ? "OnPopup" : "OnClick");
+    if (onPopup)
+      File->SetOnPopup(showDialog);
+    else
+      File->SetOnClick(showDialog);
+    Keys({VK_MENU, 'F'});
+    TqxBarSubMenuControl* menu = MenuOf(File);
+    EXPECT_TRUE(menu == nullptr || !menu->HandleAllocated() || !IsWindowVisible(menu->GetHandle()))
+        << "a menu was left open";
+    EXPECT_FALSE(ControlOf(File)->IsDroppedDown());
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr) << "the menu mode ended";
+
+    File->SetOnPopup(nullptr);
+    File->SetOnClick(nullptr);
+    Keys({VK_MENU, 'F'});
+    menu = MenuOf(File);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+    EXPECT_EQ(menu->GetSelectedLink(), Open->GetLink(0));
+    Keys({VK_ESCAPE, VK_ESCAPE});
+    EXPECT_EQ(MenuOf(File), nullptr);
+    EXPECT_EQ(qxBarGetActiveBarControl(), nullptr);
+  }
+}
+
 // A container stands for its entries in menus: its own entry, shown there while customizing,
 // reads as its caption in parentheses; a toolbar shows it plainly and opens its entries.
 TEST_F(BarSubItemControlTest, AContainerInAMenuReadsInParentheses) {
