@@ -59,23 +59,24 @@ const detail::class_tables& TClassRecord::Tables() const {
 }
 
 namespace {
-// The objects whose Free runs on this thread, by address.
+// The objects whose Free runs on this thread, by address; each is marked while its Free runs.
 thread_local std::vector<std::uintptr_t> objects_being_freed;
+struct being_freed {
+  explicit being_freed(std::uintptr_t AObject) : Object(AObject) { objects_being_freed.push_back(AObject); }
+  ~being_freed() { std::erase(objects_being_freed, Object); }
+  being_freed(const being_freed&) = delete;
+  being_freed& operator=(const being_freed&) = delete;
+  std::uintptr_t Object;
+};
 } // namespace
 
 void TObject::Free() {
   // A handler that the object raises as it goes and that frees it again frees nothing: it goes on.
   const auto self = reinterpret_cast<std::uintptr_t>(this);
   if (std::find(objects_being_freed.begin(), objects_being_freed.end(), self) != objects_being_freed.end()) return;
-  objects_being_freed.push_back(self);
-  try {
-    BeforeDestruction();
-  } catch (...) {
-    std::erase(objects_being_freed, self);
-    throw;
-  }
+  const being_freed mark(self);
+  BeforeDestruction();
   delete this;
-  std::erase(objects_being_freed, self);
 }
 
 namespace {
