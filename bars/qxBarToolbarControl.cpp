@@ -1040,7 +1040,10 @@ void TqxBarControl::ShowForBar() {
       return;
     }
   }
+  // Its items' drawing handlers may free the bar.
+  const ToolbarGuard guard(this);
   RepaintBar();
+  if (!guard.Alive()) return;
   // A floating bar of a hidden, minimized or (when floating bars hide with it) inactive form
   // waits: the form's activation shows it.
   if (FBar->CanShowFloating()) ShowWindow(GetHandle(), SW_SHOWNA);
@@ -1128,17 +1131,21 @@ void TqxBarControl::SetMoving(bool AMoving) {
     InternalUnlock();
     if (IsFloating()) ::SetParent(FDockedHandle, nullptr);
     ::SetCursor(Screen->GetCursors(crSizeAll));
+    // Its items' drawing handlers may free the bar.
+    const ToolbarGuard guard(this);
     Perform(WM_SIZE, 0, 0);
-    RepaintBar();
-    FMovingChanging = false;
+    if (guard.Alive()) RepaintBar();
+    if (guard.Alive()) FMovingChanging = false;
     return;
   }
   FMoving = false;
   DropKeptWindow();
+  const ToolbarGuard guard(this);
   FollowWindow();
+  if (!guard.Alive()) return;
   ::SetCursor(Screen->GetCursors(crDefault));
   Perform(WM_SIZE, 0, 0);
-  RepaintBar();
+  if (guard.Alive()) RepaintBar();
 }
 
 void TqxBarControl::DropKeptWindow() {
@@ -1272,12 +1279,18 @@ void TqxBarControl::Hide() {
 
 void TqxBarControl::FollowWindow() {
   if (FBar != nullptr) {
+    // OnBarDockingStyleChange may free the bar, this control, or the manager with its form.
+    const ToolbarGuard guard(this);
     FPosSaving = true;
     struct Done {
-      bool& Flag;
-      ~Done() { Flag = false; }
-    } done{FPosSaving};
+      TqxBarControl* Control;
+      const ToolbarGuard& Guard;
+      ~Done() {
+        if (Guard.Alive()) Control->FPosSaving = false;
+      }
+    } done{this, guard};
     FBar->ChangeDockingStyle(FDockingStyle, FDockControl);
+    if (!guard.Alive()) return;
   }
   SavePosition();
 }
@@ -1334,14 +1347,18 @@ void TqxBarControl::RecentItemsChanged() {
 
 void TqxBarControl::DoUpdate(bool ARecreateControls) {
   if (ARecreateControls) RecreateItemControls();
+  // The dock lays out and draws its bars, whose items' drawing handlers may free this bar, the
+  // manager or the form.
+  const ToolbarGuard guard(this);
   if (!IsFloating()) {
     if (FDockControl != nullptr) FDockControl->UpdateDock();
   } else if (HandleAllocated()) {
     TSize size;
     CalcSizeForWidth(dsNone, GetClientWidth(), size);
     SetClientWidth(size.cx);
-    SetClientHeight(size.cy);
+    if (guard.Alive()) SetClientHeight(size.cy);
   }
+  if (!guard.Alive()) return;
   CalcViewInfo();
   if (HandleAllocated() && IsWindowVisible(GetHandle())) {
     Invalidate();

@@ -171,14 +171,16 @@ void TqxBars::DockingTimerFired() {
   if (!FMoving || FMovingBarControl == nullptr) return;
   POINT cursor{};
   GetCursorPos(&cursor);
+  // OnDocking may free the manager, and these bars with it.
+  const detail::component_watch manager(FBarManager);
   FDocking = true;
   try {
     MoveBarControl(FMovingBarControl, TPoint(cursor) + FMovingOffset);
   } catch (...) {
-    FDocking = false;
+    if (manager.alive()) FDocking = false;
     throw;
   }
-  FDocking = false;
+  if (manager.alive()) FDocking = false;
 }
 
 void TqxBars::MoveBarControl(TqxBarControl* ABarControl, const TPoint& APoint) {
@@ -205,33 +207,41 @@ void TqxBars::MoveBarControl(TqxBarControl* ABarControl, const TPoint& APoint) {
   if (style == ABarControl->GetDockingStyle() && dock == (floating ? nullptr : ABarControl->GetDockControl())) {
     if (dock != nullptr) {
       dock->MoveBarControl(ABarControl, point);
+      if (gone()) return;
     } else {
       ABarControl->GetGrabOffset(dsNone, grab);
       SetWindowPos(wnd, nullptr, point.X - grab.X, point.Y - grab.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   } else {
+    // The docks lay out and draw their bars on the way: their items' drawing handlers may free
+    // this bar, the manager or the form.
     ABarControl->Hide();
+    if (gone()) return;
     if (!floating) {
       UndockBarControl(ABarControl->GetDockingStyle(), ABarControl->GetDockControl(), ABarControl);
+      if (gone()) return;
       if (TqxBarItemLinks* links = ABarControl->GetItemLinks()) links->SetRecentItemCount(-1);
     }
     ABarControl->InternalLock();
     try {
       ABarControl->ChangeDocking(style, dock);
     } catch (...) {
-      ABarControl->InternalUnlock();
+      if (!gone()) ABarControl->InternalUnlock();
       throw;
     }
+    if (gone()) return;
     ABarControl->InternalUnlock();
     // A dragged bar shows through another of its windows now.
     wnd = ABarControl->GetHandle();
     if (style != dsNone) {
       DockBarControl(style, dock, point, ABarControl);
+      if (gone()) return;
     } else {
       TSize size;
       ABarControl->CalcSizeForDockingStyle(dsNone, size);
       ABarControl->GetGrabOffset(dsNone, grab);
       SetWindowPos(wnd, nullptr, point.X - grab.X, point.Y - grab.Y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (gone()) return;
     }
   }
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
@@ -245,16 +255,25 @@ void TqxBars::TrackBarControlMove(TqxBarControl* ABarControl) {
     if (TqxDockCol* col = dock->FindCol(ABarControl)) col->SetPos(TPoint(bar->GetDockedLeft(), bar->GetDockedTop()));
   FMoving = true;
   FMovingBarControl = ABarControl;
+  TkxObjectLink* alive = kxNewObjectLink(ABarControl);
+  // A handler raised on the way may free the manager, and these bars with it.
+  const detail::component_watch manager(FBarManager);
+  // The bar draws itself in its moving window: its items' drawing handlers may free it.
   ABarControl->SetMoving(true);
+  if (alive->Ref == nullptr || !manager.alive()) {
+    if (manager.alive()) {
+      FMoving = false;
+      FMovingBarControl = nullptr;
+    }
+    kxFreeObjectLink(alive);
+    return;
+  }
   POINT cursor{};
   GetCursorPos(&cursor);
   const TPoint start = cursor;
   FMovingBarOriginalDockingStyle = ABarControl->GetDockingStyle();
   FMovingOffset = TPoint();
   FMovingStaticOffset = TPoint();
-  TkxObjectLink* alive = kxNewObjectLink(ABarControl);
-  // A handler raised on the way may free the manager, and these bars with it.
-  const detail::component_watch manager(FBarManager);
   HWND capture = nullptr;
   try {
     if (dock != nullptr) {
@@ -334,8 +353,14 @@ void TqxBars::EndTrackBarControlMove(TqxBarControl* ABarControl, TkxObjectLink* 
   bars_kill_docking_timer();
   if (ACapture != nullptr && GetCapture() == ACapture) ReleaseCapture();
   if (AAlive->Ref != nullptr) {
+    // The bar's docking style change, raised as the move ends, may free the manager and these bars.
+    const detail::component_watch manager(FBarManager);
     ABarControl->SetMoving(false);
-    if (ABarControl->GetDockingStyle() != dsNone && ABarControl->GetDockControl() != nullptr)
+    if (!manager.alive()) {
+      bars_end_move_without_bars(AAlive, nullptr);
+      return;
+    }
+    if (AAlive->Ref != nullptr && ABarControl->GetDockingStyle() != dsNone && ABarControl->GetDockControl() != nullptr)
       ABarControl->GetDockControl()->AssignColumnPositions();
   }
   FMoving = false;

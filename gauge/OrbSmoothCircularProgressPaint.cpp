@@ -101,7 +101,9 @@ bool TOrbSmoothCircularProgress::CalculateLayout() {
       outer->SetRounding(half_rounded(FOuterRect));
       inner->SetRounding(half_rounded(FInnerRect));
       ring->SetRounding(half_rounded(FProgressRect));
+      // The track's change reports to the program, which may free the gauge.
       FProgressCircle->GetBackGroundFill()->SetRounding(half_rounded(FProgressRect));
+      if (!self.alive()) return false;
     }
   } catch (...) {
     outer->SetOnChange(outer_change);

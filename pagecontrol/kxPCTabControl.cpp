@@ -404,8 +404,10 @@ void TkxCustomTabControl::CreateWnd() {
 }
 
 void TkxCustomTabControl::HandleResize() {
+  // OnResize may free the control, or its form with it.
+  detail::component_watch self(this);
   inherited::HandleResize();
-  RequestLayout();
+  if (self.alive()) RequestLayout();
 }
 
 void TkxCustomTabControl::NotifyFontChanged() {

@@ -21,7 +21,7 @@
 // goes where a user's handler would. In the release build only the record runs (the scripts stay
 // sound there); the sanitizer build plays every scene. KX_SWEEP=record|full chooses,
 // KX_SWEEP_SCENE=<text> plays only the scenes whose description holds the text, KX_SWEEP_LIST=1
-// prints the places.
+// prints the places, KX_SWEEP_UNREACHED=1 the events hooked that the script never raised.
 //
 // Each fixture adds its counts to $KX_TEST_OUTPUT/sweep/<folder>/<class>; scripts/test sums them.
 
@@ -72,7 +72,7 @@ struct TSweepFixture {
   // The class; "class, variant" for a second script of one class.
   std::string Name;
   // Puts the class on the form (shown at (100, 100), 400 by 300 inside; a plain panel, the sibling,
-  // stands at its bottom right) and answers it; the form must own it.
+  // stands at its bottom right, first in the tab order) and answers it; the form must own it.
   std::function<TComponent*(TForm* AForm)> Build;
   // The input, made once the object stands and the messages are pumped.
   std::function<TSweepScript(TComponent* AObject)> Script;
@@ -171,6 +171,8 @@ class sweep_run;
 struct run_state {
   bool Active = true;
   sweep_run* Run = nullptr;
+  // "Class.Event" of every event hooked, and of those the record met.
+  std::set<std::string> Hooked, Raised;
 };
 
 inline std::string to_utf8(const String& AText) { return StringToUTF8(AText); }
@@ -330,6 +332,8 @@ public:
     Form->SetClientHeight(300);
     Sibling = NewObject<TPanel>(Form);
     Sibling->SetBounds(330, 260, 60, 30);
+    // A form holds more than one control that takes the focus: Tab leaves the object for the sibling.
+    Sibling->SetTabStop(true);
     Sibling->SetParent(Form);
     Form->Show();
     SweepPump();
@@ -470,10 +474,12 @@ public:
   const counts& Counts() const { return FCounts; }
   const std::vector<call>& Record() const { return FRecord; }
   const std::vector<int>& Firsts() const { return FFirsts; }
+  const run_state& State() const { return *FState; }
 
   // A hooked event was called.
   void on_call(const std::vector<node>& AChain, const std::string& AEvent, const std::string& AClass) {
     if (FChild) return;
+    FState->Raised.insert(AClass + "." + AEvent);
     FRecord.push_back({AChain.front().Path, AEvent, AClass, place_of_call(), FStep});
     const call& c = FRecord.back();
     if (!FPlaces.insert({c.Path, c.Event, c.Place}).second) return;
@@ -725,6 +731,7 @@ inline void scene::hook_events(int AIndex) {
     if (!prop->Access->readable() || !prop->Access->writable()) continue;
     if (GetMethodProp(object, prop).Assigned()) continue;
     std::weak_ptr<run_state> state = FState;
+    FState->Hooked.insert(to_utf8(object->ClassName()) + "." + to_utf8(prop->Name));
     SetMethodProp(object, prop,
                   MakeMethodCalling(prop->PropType, [state, chain = chain_of(AIndex), event = to_utf8(prop->Name),
                                                      className = to_utf8(object->ClassName())] {
@@ -773,6 +780,10 @@ inline void RunSweep(const TSweepFixture& AFixture) {
       const call& c = run.Record()[i];
       std::printf("  call %d: %s %s.%s (step %d)\n", i, c.Class.c_str(), c.Path.c_str(), c.Event.c_str(), c.Step);
     }
+  // The events the script hooked and never raised: input the script lacks, or events no user meets.
+  if (std::getenv("KX_SWEEP_UNREACHED"))
+    for (const std::string& event : run.State().Hooked)
+      if (!run.State().Raised.count(event)) std::printf("  never raised: %s\n", event.c_str());
   const std::string part = AFixture.Shards > 1 ? " (part " + std::to_string(AFixture.Shard + 1) + " of " +
                                                      std::to_string(AFixture.Shards) + ")"
                                                : std::string();

@@ -54,6 +54,8 @@ using kx::testing::TSweepStep;
 using kx::testing::sweep::Click;
 using kx::testing::sweep::Key;
 using kx::testing::sweep::Keys;
+using bar_sweep_support::CaptionOf;
+using bar_sweep_support::DragBar;
 using bar_sweep_support::ManagerOf;
 using bar_sweep_support::ScreenOf;
 using bar_sweep_support::ScreenCentre;
@@ -374,28 +376,9 @@ TComponent* BuildDocking(TForm* AForm) {
   return manager;
 }
 
-// A point of the bar's caption (of its grip, docked) where the script made it.
-POINT CaptionOf(TqxBar* ABar) {
-  auto* control = static_cast<TqxBarControl*>(ABar->GetControl());
-  const TRect r = control->GetCaptionRect();
-  return r.IsEmpty() ? ScreenCentre(control, TRect(0, 0, 6, control->GetHeight()))
-                     : ScreenCentre(control, TRect(r.Left, r.Top, r.Left + 20, r.Bottom));
-}
-
 // The bar "Float" dragged by its caption (or grip) through the points.
-void DragFloat(std::initializer_list<POINT> AOffsets, POINT ATo) {
-  TqxBar* bar = Program.Bar(u"Float");
-  if (bar == nullptr || bar->GetControl() == nullptr) return;
-  const POINT from = CaptionOf(bar);
-  MoveTo(from);
-  // The drag's own loop reads what waits in the queue.
-  kx::win::InjectMouseButton(VK_LBUTTON, true);
-  for (POINT d : AOffsets) kx::win::InjectMouseMove({from.x + d.x, from.y + d.y});
-  kx::win::InjectMouseMove(ATo);
-  kx::win::InjectMouseMove({ATo.x + 2, ATo.y + 2});
-  kx::win::InjectMouseButton(VK_LBUTTON, false);
-  SweepPump();
-  SweepWait(300);
+void DragFloat(std::initializer_list<POINT> AOffsets, POINT ATo, unsigned ARest = 0) {
+  DragBar(Program.Bar(u"Float"), AOffsets, ATo, ARest);
 }
 
 void DoubleClickFloat() {
@@ -415,7 +398,7 @@ TSweepScript DockingScript(TComponent* AManager) {
   s.push_back(Step("the floating toolbar dragged by its caption", [=] {
     DragFloat({{10, 5}, {20, 10}}, floatSpot);
   }));
-  s.push_back(Step("the floating toolbar dragged onto the dock", [=] { DragFloat({{5, -20}}, dockSpot); }));
+  s.push_back(Step("the floating toolbar dragged onto the dock", [=] { DragFloat({{5, -20}}, dockSpot, 300); }));
   s.push_back(Step("the docked toolbar dragged off the dock by its grip", [=] {
     DragFloat({{5, 10}, {10, 60}}, floatSpot);
   }));

@@ -1,12 +1,17 @@
 #pragma once
 // What the bars' sweep scripts share: where a part of a control and a shown link stand on the screen,
-// and the manager of a form.
+// the manager of a form, and a toolbar dragged by its caption.
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarToolbarControl.h"
 #include "platform/framework/Controls.h"
+#include "testing/ScheduledInput.h"
+#include "testing/SweepScripts.h"
 
 namespace bar_sweep_support {
 
@@ -26,6 +31,47 @@ inline POINT ScreenOf(TqxBarItemLink* ALink) {
 
 inline TqxBarManager* ManagerOf(TComponent* AForm) {
   return AForm != nullptr ? dynamic_cast<TqxBarManager*>(qxBarManagerOfOwner(AForm)) : nullptr;
+}
+
+// A point of the bar's caption (of its grip, docked) where the bar stands now.
+inline POINT CaptionOf(TqxBar* ABar) {
+  auto* control = static_cast<TqxBarControl*>(ABar->GetControl());
+  const TRect r = control->GetCaptionRect();
+  if (!r.IsEmpty()) return ScreenCentre(control, TRect(r.Left, r.Top, r.Left + 20, r.Bottom));
+  // The grip of a docked bar stands before its client area, in its frame.
+  RECT window{};
+  GetWindowRect(control->GetHandle(), &window);
+  return control->GetDockingStyle() == dsLeft || control->GetDockingStyle() == dsRight
+             ? POINT{(window.left + window.right) / 2, window.top + 4}
+             : POINT{window.left + 4, (window.top + window.bottom) / 2};
+}
+
+// The bar dragged by its caption (or grip) through the offsets from there, then to ATo, where the
+// mouse rests ARest milliseconds before the button comes up (a floating bar docks only once the mouse
+// rests over the dock); a bar the handlers freed is not there to drag.
+inline void DragBar(TqxBar* ABar, std::initializer_list<POINT> AOffsets, POINT ATo, unsigned ARest = 0) {
+  if (ABar == nullptr || ABar->GetControl() == nullptr) return;
+  const POINT from = CaptionOf(ABar);
+  kx::testing::sweep::MoveTo(from);
+  std::vector<POINT> path;
+  for (POINT d : AOffsets) path.push_back({from.x + d.x, from.y + d.y});
+  path.push_back(ATo);
+  path.push_back({ATo.x + 2, ATo.y + 2});
+  const auto release = [] {
+    if (GetAsyncKeyState(VK_LBUTTON) < 0) kx::win::InjectMouseButton(VK_LBUTTON, false);
+  };
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  // The drag's loop takes the cursor where the press left it, then waits: the moves and the release
+  // come on the clock.
+  kx::testing::Schedule(50, [path, ARest, release] {
+    for (POINT p : path) kx::win::InjectMouseMove(p);
+    if (ARest == 0)
+      release();
+    else
+      kx::testing::Schedule(ARest, release);
+  });
+  kx::testing::SweepPump();
+  kx::testing::SweepWait(300 + ARest);
 }
 
 } // namespace bar_sweep_support

@@ -41,6 +41,8 @@ using kx::testing::TSweepScript;
 using kx::testing::sweep::Click;
 using kx::testing::sweep::Key;
 using kx::testing::sweep::Keys;
+using bar_sweep_support::CaptionOf;
+using bar_sweep_support::DragBar;
 using bar_sweep_support::ManagerOf;
 using bar_sweep_support::ScreenCentre;
 using bar_sweep_support::ScreenOf;
@@ -144,6 +146,8 @@ TComponent* BuildMainMenu(TForm* AForm) {
   auto* manager = NewObject<TqxBarManager>(AForm);
   manager->SetStyle(bmsStandard);
   manager->SetMenuAnimations(maNone);
+  // A close button at the main menu's right end, which the program answers.
+  manager->SetShowCloseButton(true);
   TMainMenu& m = MainMenu;
   m.Bar = manager->GetBars()->Add();
   m.Bar->SetCaption(u"Menu");
@@ -328,6 +332,13 @@ TSweepScript MainMenuScript(TComponent* AManager) {
     if (TqxBarManager* manager = Program.Manager())
       if (TqxBar* spare = manager->BarByCaption(u"Spare")) spare->SetVisible(true);
   });
+  s.push_back(Step("the main menu's close button clicked", [] {
+    TqxBarManager* manager = Program.Manager();
+    TqxBar* bar = manager != nullptr ? manager->BarByCaption(u"Menu") : nullptr;
+    auto* control = bar != nullptr ? dynamic_cast<TqxBarControl*>(bar->GetControl()) : nullptr;
+    if (control != nullptr && control->ShowsMDIButtons())
+      Click(ScreenCentre(control, control->GetMDIButtonRect(mdibClose)));
+  }));
   s.push_back(Step("time passes", [] { SweepWait(2000); }));
   return s;
 }
@@ -390,6 +401,8 @@ TComponent* BuildToolbars(TForm* AForm) {
   t.Float->SetCaption(u"Float");
   t.Go = AddEntry(manager, t.Float->GetItemLinks(), u"Go");
   t.Float->SetDockingStyle(dsNone);
+  // The form was active before the manager came: its floating bars show at once.
+  manager->SetHideFloatingBarsWhenInactive(false);
   t.Float->SetFloatLeft(140);
   t.Float->SetFloatTop(300);
   t.Float->SetVisible(true);
@@ -423,13 +436,8 @@ TSweepScript ToolbarScript(TComponent* AManager) {
               comboArrow = RightOf(t.Combo->GetLink(0), 5), container = ScreenOf(t.Container->GetLink(0)),
               go = ScreenOf(t.Go->GetLink(0)), away = ScreenPoint(form, 200, 200);
   auto* tools = static_cast<TqxBarControl*>(t.Tools->GetControl());
-  auto* floating = static_cast<TqxBarControl*>(t.Float->GetControl());
   const POINT mark = ScreenCentre(tools, tools->GetMarkRect());
-  const TRect captionRect = floating->GetCaptionRect();
-  const POINT caption = ScreenCentre(floating, TRect(captionRect.Left, captionRect.Top, captionRect.Left + 20,
-                                                     captionRect.Bottom));
-  const POINT close = ScreenCentre(floating, floating->GetCloseButtonRect());
-  const POINT dockSpot = ScreenPoint(form, 300, 10);
+  const POINT dockSpot = ScreenPoint(form, 300, 10), floatSpot = ScreenPoint(form, 60, 230);
   TSweepScript s;
   s.push_back(SizeForm("the form sized larger by its border", form, 60, 40));
   s.push_back(SizeForm("the form sized smaller by its border", form, -60, -40));
@@ -535,43 +543,36 @@ TSweepScript ToolbarScript(TComponent* AManager) {
     SweepPump();
     Keys({VK_DOWN, VK_RETURN});
   }));
+  const auto floatBar = [] {
+    TqxBarManager* manager = Program.Manager();
+    return manager != nullptr ? manager->BarByCaption(u"Float") : nullptr;
+  };
   s.push_back(Step("the floating toolbar dragged by its caption", [=] {
-    MoveTo(caption);
-    kx::win::InjectMouseButton(VK_LBUTTON, true);
-    SweepPump();
-    for (int d = 10; d <= 40; d += 10) MoveTo({caption.x + d, caption.y + d / 2});
-    SweepWait(300);
-    kx::win::InjectMouseButton(VK_LBUTTON, false);
-    SweepPump();
+    DragBar(floatBar(), {{10, 5}, {20, 10}}, floatSpot);
   }));
-  s.push_back(Step("the floating toolbar dragged onto the dock and back off it", [=] {
-    const POINT from{caption.x + 40, caption.y + 20};
-    MoveTo(from);
-    kx::win::InjectMouseButton(VK_LBUTTON, true);
-    SweepPump();
-    MoveTo({from.x + 5, from.y - 20});
-    MoveTo(dockSpot);
-    SweepWait(300);
-    MoveTo({dockSpot.x, dockSpot.y + 150});
-    SweepWait(300);
-    kx::win::InjectMouseButton(VK_LBUTTON, false);
-    SweepPump();
+  s.push_back(Step("the floating toolbar dragged onto the dock", [=] {
+    DragBar(floatBar(), {{5, -20}}, dockSpot, 300);
+  }));
+  s.push_back(Step("the docked toolbar dragged off the dock by its grip", [=] {
+    DragBar(floatBar(), {{5, 10}, {10, 60}}, floatSpot);
   }));
   s.push_back(Step("the floating toolbar's caption double clicked, twice", [=] {
     for (int i = 0; i < 2; ++i) {
-      if (TqxBarManager* manager = Program.Manager())
-        if (TqxBar* bar = manager->BarByCaption(u"Float"); bar != nullptr && bar->GetControl() != nullptr) {
-          auto* control = static_cast<TqxBarControl*>(bar->GetControl());
-          const TRect r = control->GetCaptionRect();
-          const POINT at = r.IsEmpty() ? ScreenCentre(control, TRect(0, 0, 6, control->GetHeight()))
-                                       : ScreenCentre(control, TRect(r.Left, r.Top, r.Left + 20, r.Bottom));
-          Click(at);
-          Click(at);
-        }
+      if (TqxBar* bar = floatBar(); bar != nullptr && bar->GetControl() != nullptr) {
+        const POINT at = CaptionOf(bar);
+        Click(at);
+        Click(at);
+      }
       SweepWait(300);
     }
   }));
-  s.push_back(Step("the floating toolbar closed by its close button", [=] { Click(close); }));
+  s.push_back(Step("the floating toolbar closed by its close button", [=] {
+    if (TqxBar* bar = floatBar(); bar != nullptr && bar->GetControl() != nullptr) {
+      auto* control = static_cast<TqxBarControl*>(bar->GetControl());
+      const TRect close = control->GetCloseButtonRect();
+      if (!close.IsEmpty()) Click(ScreenCentre(control, close));
+    }
+  }));
   s.push_back(Step("time passes", [] { SweepWait(2000); }));
   return s;
 }

@@ -27,6 +27,8 @@ TEST_F(GaugeSweepTest, CircularProgress) {
       .Build = [](TForm* AForm) -> TComponent* {
         auto* gauge = NewObject<TOrbSmoothCircularProgress>(AForm);
         gauge->SetBounds(10, 10, 100, 100);
+        // Sized with its form.
+        gauge->SetAnchors({akLeft, akTop, akRight, akBottom});
         // The program's quicker approach to a new value.
         gauge->SetAnimationFactor(2);
         gauge->SetParent(AForm);
@@ -38,6 +40,13 @@ TEST_F(GaugeSweepTest, CircularProgress) {
         TSweepScript script;
         control.Mouse(script);
         script.push_back(KeyStep("focused by Tab", VK_TAB));
+        // The wheel goes to the window that has the focus.
+        script.push_back(Step("the wheel while it has the focus", [at = control.At] {
+          MoveTo(at);
+          kx::win::InjectMouseWheel(120);
+          kx::win::InjectMouseWheel(-120);
+          SweepPump();
+        }));
         script.push_back(Step("letters and digits", [] {
           kx::win::InjectText(u"a1");
           SweepPump();

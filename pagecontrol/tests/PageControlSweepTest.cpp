@@ -73,6 +73,8 @@ void SetUpTabs(TkxCustomTabControlProperties* AProperties, TCustomImageList* AIm
 TkxPageControl* NewSweptPageControl(TForm* AForm) {
   auto* control = NewObject<TkxPageControl>(AForm);
   control->SetBounds(10, 10, 300, 200);
+  // Sized with its form, as a program's main page control is.
+  control->SetAnchors({akLeft, akTop, akRight, akBottom});
   control->SetParent(AForm);
   TCustomImageList* images = NewTabImages(AForm);
   for (int i = 0; i < 8; ++i) {
@@ -89,6 +91,7 @@ TkxPageControl* NewSweptPageControl(TForm* AForm) {
 TSweptTabControl* NewSweptTabControl(TForm* AForm) {
   auto* control = NewObject<TSweptTabControl>(AForm);
   control->SetBounds(10, 10, 300, 200);
+  control->SetAnchors({akLeft, akTop, akRight, akBottom});
   control->SetParent(AForm);
   TkxCustomTabControlProperties* properties = control->GetProperties();
   for (int i = 0; i < 8; ++i) {

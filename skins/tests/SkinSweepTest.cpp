@@ -612,6 +612,8 @@ TEST_P(SkinSweepSkinnedButtonParts, TheSkinnedButton) {
       .Build =
           [](TForm* AForm) -> TComponent* {
         auto* button = Place<TButton>(AForm, 20, 20, 120, 32);
+        // Widened with its form.
+        button->SetAnchors({akLeft, akTop, akRight});
         button->SetCaption(u"Apply");
         button->SetDefault(true);
         Place<TButton>(AForm, 20, 70, 120, 32)->SetCaption(u"Cancel");
@@ -744,6 +746,8 @@ TEST_P(SkinSweepSkinTabPainterParts, TheSkinTabPainter) {
       .Build =
           [](TForm* AForm) -> TComponent* {
         auto* pages = Place<TkxPageControl>(AForm, 10, 10, 300, 200);
+        // Sized with its form.
+        pages->SetAnchors({akLeft, akTop, akRight, akBottom});
         pages->GetLookAndFeel()->SetSkinName(kSkin);
         for (const char16_t* caption : {u"Streaming", u"Settings", u"Logo"}) {
           auto* sheet = NewObject<TkxTabSheet>(AForm);
