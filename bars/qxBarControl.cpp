@@ -430,16 +430,21 @@ void TCustomqxBarControl::CreateWnd() {
 void TCustomqxBarControl::DestroyWindowHandle() {
   // The shadow's windows go before the window they stand behind.
   if (FShadow != nullptr) FShadow->SetVisible(false);
-  if (HandleAllocated()) HandleWindowLost();
+  // The bar left repaints itself: its drawing handlers may free it.
   Guard guard(this);
+  if (HandleAllocated()) HandleWindowLost();
+  if (!guard.Alive()) return;
   DestroyItemControls();
   if (guard.Alive()) TCustomControl::DestroyWindowHandle();
 }
 
 void TCustomqxBarControl::HandleWindowLost() {
   if (!IsDestroying()) {
+    Guard guard(this);
     BarMouseLeave();
+    if (!guard.Alive()) return;
     BarLostFocus();
+    if (!guard.Alive()) return;
   }
   if (FItemLinks == nullptr) return;
   for (int i = 0; i < FItemLinks->GetCanVisibleItemCount(); ++i)

@@ -572,8 +572,11 @@ void TqxBarCustomCustomizationForm::BarManagerStyleChanged() {
 
 void TqxBarCustomCustomizationForm::ShowHelp() {
   if (FBarManager->GetDesigning()) return;
+  // The program's handler may free this dialog, or the manager with it.
+  const detail::component_watch self(this), manager(FBarManager);
   FBarManager->NotifyHelpButtonClick();
-  if (FBarManager->GetHelpContext() != 0) Application->HelpContext(FBarManager->GetHelpContext());
+  if (self.alive() && manager.alive() && FBarManager->GetHelpContext() != 0)
+    Application->HelpContext(FBarManager->GetHelpContext());
 }
 
 // --- the refresh protocol ---------------------------------------------------------------------------

@@ -38,6 +38,11 @@ TqxBarSubItemControl::~TqxBarSubItemControl() {
   FIsActive = false;
   KillDelayedActions();
   HideSubMenu(SubMenuControl());
+  if (FPreparedMenu != nullptr) {
+    if (auto* menu = static_cast<TqxBarSubMenuControl*>(FPreparedMenu->Ref); menu != nullptr && menu->GetSubItem() == this)
+      menu->SetSubItem(nullptr);
+    kxFreeObjectLink(FPreparedMenu);
+  }
 }
 
 TCustomqxBarSubItem* TqxBarSubItemControl::SubItem() const {
@@ -186,6 +191,10 @@ void TqxBarSubItemControl::PrepareSubMenu() {
   TqxBarSubMenuControl* menu = SubMenu();
   if (menu == nullptr || FParent == nullptr) return;
   menu->SetSubItem(this);
+  if (FPreparedMenu == nullptr || FPreparedMenu->Ref != menu) {
+    if (FPreparedMenu != nullptr) kxFreeObjectLink(FPreparedMenu);
+    FPreparedMenu = kxNewObjectLink(menu);
+  }
   if (ChildrenHaveShadows() && IsDroppedDown()) {
     const TRect bounds = GetItemBounds();
     menu->SetOwnerBounds(

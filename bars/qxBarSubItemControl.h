@@ -65,6 +65,10 @@ protected:
 private:
   // The opening after the item's OnPopup: its click, then the menu shown.
   void OpenSubMenu();
+
+  // The menu this control last prepared, which names it as its entry while it lives: a control
+  // destroyed while its item's links go (the item no longer leads to the menu) still lets go of it.
+  TkxObjectLink* FPreparedMenu = nullptr;
 };
 
 class TqxBarContainerItemControl : public TqxBarSubItemControl {

@@ -110,6 +110,7 @@ class TqxBarSubMenuControl : public TCustomqxBarControl,
   void SetOnCloseUp(const TqxBarCloseUpEvent& AValue) { FOnCloseUp = AValue; }
   void SetOnPopup(const TNotifyEvent& AValue) { FOnPopup = AValue; }
   void SetDropDownButton(TqxBarItemControl* AValue) { FDropDownButton = AValue; }
+  TqxBarItemControl* GetSubItem() const { return FSubItem; }
   void SetSubItem(TqxBarItemControl* AValue) { FSubItem = AValue; }
   // The button whose drop-down this is, else the sub-item whose menu this is.
   TqxBarItemControl* ParentItemControl() const {

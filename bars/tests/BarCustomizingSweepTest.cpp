@@ -16,6 +16,7 @@
 #include "BarTestSupport.h"
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
+#include "bars/qxBarCustomizationDialog.h"
 #include "bars/qxBarCustomizationForm.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarItemLink.h"
@@ -172,6 +173,8 @@ TComponent* BuildStored(TForm* AForm) {
   Program.Start(AForm);
   TqxBarManager* manager = ManagerOf(AForm);
   manager->SetMenuAnimations(maNone);
+  // The program answers the dialog's Help button.
+  manager->SetShowHelpButton(true);
   SweepPump();
   return manager;
 }
@@ -340,6 +343,14 @@ TSweepScript CustomizingScript(TComponent* AManager) {
   s.push_back(Step("while customizing, a link dragged off the bars", [=] {
     OpenCustomizing();
     DragLink(LinkOf(u"Tools", 0), off);
+    EscInDialog();
+  }));
+  s.push_back(Step("the dialog's Help button clicked, then Esc in the dialog", [] {
+    OpenCustomizing();
+    if (auto* dialog = dynamic_cast<TqxBarCustomizationForm*>(qxBarActiveCustomizationForm());
+        dialog != nullptr && dialog->BHelp != nullptr && dialog->BHelp->HandleAllocated() &&
+        IsWindowVisible(dialog->BHelp->GetHandle()))
+      Click(ScreenPoint(dialog->BHelp, dialog->BHelp->GetWidth() / 2, dialog->BHelp->GetHeight() / 2));
     EscInDialog();
   }));
   s.push_back(Step("Customize chosen from the quick-access menu, then Esc in the dialog", [] {

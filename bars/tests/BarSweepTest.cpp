@@ -154,6 +154,8 @@ TComponent* BuildMainMenu(TForm* AForm) {
   m.Bar->SetIsMainMenu(true);
   TqxBarItemLinks* titles = m.Bar->GetItemLinks();
   m.File = AddTitle(manager, titles, u"&File");
+  // A band down the menu's side that the program paints.
+  m.File->SetBarSize(16);
   AddEntry(manager, m.File->GetItemLinks(), u"&New");
   m.Recent = AddTitle(manager, m.File->GetItemLinks(), u"&Recent");
   AddEntry(manager, m.Recent->GetItemLinks(), u"&One");
@@ -376,6 +378,8 @@ TComponent* BuildToolbars(TForm* AForm) {
   t.Split->SetButtonStyle(bsDropDown);
   auto* menu = NewObject<TqxBarPopupMenu>(AForm);
   menu->SetBarManager(manager);
+  // A band down the menu's side that the program paints.
+  menu->SetBarSize(16);
   AddEntry(manager, menu->GetItemLinks(), u"&Paste");
   t.Split->SetDropDownMenu(menu);
   t.Drop = AddTitle(manager, tools, u"Drop");
