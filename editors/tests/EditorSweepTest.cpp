@@ -53,8 +53,15 @@ protected:
     const TControlScript user(AEdit, 8, AEdit->GetHeight() / 2);
     user.Mouse(script);
     user.Keyboard(script);
-    user.ContextMenu(script, kEditMenuEntries);
     const POINT at = user.At;
+    // Esc in the keys above took the typing back: text typed and left as it is is validated on exit.
+    script.push_back(Step("typed, then left by Tab", [at] {
+      Click(at);
+      kx::win::InjectText(u"7");
+      kx::testing::SweepPump();
+      Key(VK_TAB);
+    }));
+    user.ContextMenu(script, kEditMenuEntries);
     script.push_back(Step("the text selected, Delete from the context menu", [at] {
       Click(at);
       Key(VK_END);
