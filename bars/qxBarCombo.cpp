@@ -127,19 +127,21 @@ void TCustomqxBarCombo::SetDroppedDown(bool AValue) {
 }
 
 void TCustomqxBarCombo::DoDropDown(const TPoint& APoint) {
-  if (FOnDropDown) {
-    // The handler may free the item, or make the bar remake the control the list would drop from.
+  // OnDropDown and OnMeasureItem may free the item, or make the bar remake (or drop) the control
+  // the list would drop from.
+  const auto survives = [this](const auto& ACall) {
     TkxObjectLink* self = kxNewObjectLink(this);
     TkxObjectLink* control = kxNewObjectLink(CurComboControl());
-    FOnDropDown(this);
+    ACall();
     const bool survived = self->Ref != nullptr && (control == nullptr || control->Ref != nullptr);
     kxFreeObjectLink(control);
     kxFreeObjectLink(self);
-    if (!survived) return;
-  }
+    return survived;
+  };
+  if (FOnDropDown && !survives([this] { FOnDropDown(this); })) return;
   HWND wnd = GetDropDownWindow();
   if (wnd == nullptr) return;
-  PrepareDropDownWindow(wnd);
+  if (!survives([this, wnd] { PrepareDropDownWindow(wnd); }) || !IsWindow(wnd)) return;
   int x = APoint.X, y = APoint.Y;
   CalcDropDownPosition(x, y);
   SetWindowPos(wnd, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -298,6 +300,26 @@ void TqxBarCustomCombo::PrepareDropDownWindow(HWND) {
     if (TFont* font = bar->GetEditFont()) list->GetFont()->Assign(font);
   }
   list->GetItems()->Assign(FItems.get());
+  // OnMeasureItem below may hide the item or free its link or bar, and the control with them.
+  TkxObjectLink* controlLink = kxNewObjectLink(control);
+  // The list stands on its own on the screen, owned by the bar window, which cannot tell it apart
+  // in a measuring request: the entries are measured here (ItemHeight, else the font; OnMeasureItem
+  // may change it). The handler may free the item, or the list with it.
+  {
+    const detail::component_watch alive(this), listAlive(list);
+    list->GetCanvas()->GetFont()->Assign(list->GetFont());
+    for (int i = 0; i < FItems->GetCount(); ++i) {
+      const int measured = MeasureItem(list->GetCanvas(), i);
+      if (!alive.alive() || !listAlive.alive()) {
+        kxFreeObjectLink(controlLink);
+        return;
+      }
+      SendMessageW(list->GetHandle(), LB_SETITEMHEIGHT, static_cast<WPARAM>(i),
+                   MAKELPARAM(std::clamp(measured, 1, 255), 0));
+    }
+  }
+  if (controlLink != nullptr && controlLink->Ref == nullptr) control = nullptr;
+  kxFreeObjectLink(controlLink);
   int height = 0;
   TqxBarPainter* painter = list->GetPainter();
   const int border = painter != nullptr ? painter->DropDownListBoxBorderSize(control, false) : 2;

@@ -449,6 +449,34 @@ TEST_F(BarEditControlTest, WhileTypingTheOpenListSelectsTheEqualEntryOrShowsTheN
 
 // --- the drop-down list ------------------------------------------------------------------------------
 
+// The entries take the combo's ItemHeight, which OnMeasureItem may change per entry; the list is as
+// high as its entries.
+TEST_F(BarEditControlTest, TheListsEntriesTakeTheItemHeightAndWhatOnMeasureItemMakesOfIt) {
+  Combo->SetItemHeight(21);
+  std::vector<int> asked;
+  Combo->SetOnMeasureItem([&](TqxBarItem*, int AIndex, int& AHeight) {
+    asked.push_back(AIndex);
+    if (AIndex == 1) AHeight = 40;
+  });
+  FocusCombo();
+  Keys({VK_F4});
+  TqxBarDropDownListBox* list = Combo->GetListBox();
+  ASSERT_TRUE(Shown(ListWindow()));
+  const int count = Combo->GetItems()->GetCount();
+  ASSERT_GE(count, 2);
+  int total = 0;
+  for (int i = 0; i < count; ++i) {
+    const int height = static_cast<int>(SendMessageW(list->GetHandle(), LB_GETITEMHEIGHT, i, 0));
+    EXPECT_EQ(height, i == 1 ? 40 : 21) << "entry " << i;
+    if (i < Combo->GetDropDownCount()) total += height;
+  }
+  EXPECT_EQ(asked.size(), static_cast<std::size_t>(count));
+  RECT client{};
+  GetClientRect(list->GetHandle(), &client);
+  EXPECT_EQ(client.bottom, total);
+  Keys({VK_ESCAPE});
+}
+
 TEST_F(BarEditControlTest, PressingOnTheArrowDraggingIntoTheListAndReleasingChoosesInOneGesture) {
   TqxBarComboControl* control = ComboControl();
   kx::win::InjectMouseMove(PartPoint(control, 3));

@@ -183,6 +183,16 @@ TSweepScript EditorScript(TkxCustomEdit* AEdit, POINT AInside, bool ATypingOpens
     SweepPump();
   }));
   Keyboard(script, at, TextKeys(), ATypingOpens);
+  // Esc in the keys above took the typing back: text typed and left as it is is validated on exit.
+  // A pop-up the typing opened has its loop read what waits in the queue: Tab goes before the pump,
+  // and Esc after it closes what stays open when Tab finds no other control.
+  script.push_back(Step("typed, then left by Tab", [at, ATypingOpens] {
+    Click(at);
+    kx::win::InjectText(u"7");
+    Queue({VK_TAB});
+    if (ATypingOpens) Queue({VK_ESCAPE});
+    SweepPump();
+  }));
   DropDowns(script, at, ButtonOf(AEdit), AInside, ScreenPoint(AEdit, 300, 200));
   return script;
 }
