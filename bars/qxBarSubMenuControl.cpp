@@ -63,12 +63,20 @@ int placed_count(TqxBarItemLinks* ALinks, int AFrom) {
 }
 
 // The tear-off drag once it has begun; nothing in it touches the menu, which closes on the way.
-// The mouse stays captured by the window of the bar that holds AControl.
+// The mouse stays captured by the window of the bar that holds AControl. The handlers raised on the
+// way (the menu's closing, the bar's showing and docking, what the loop dispatches) may free the
+// bar, the item's control, the bar that holds it, the manager or the form: the drag then ends.
 void track_detached_bar(TqxBarSubItemControl* AControl, TqxBar* ABar, const TRect& AArea,
                         int ACaptionHeight) {
   TCustomqxBarControl* parent = AControl->GetParent();
   const HWND wnd = parent->GetHandle();
   TqxBarManager* manager = parent->GetBarManager();
+  const MenuLife control(AControl), holder(parent);
+  const detail::component_watch bar(ABar), managerAlive(manager);
+  const auto gone = [&] { return !control.Alive() || !holder.Alive() || !bar.alive() || !managerAlive.alive(); };
+  const auto end = [wnd] {
+    if (GetCapture() == wnd) ReleaseCapture();
+  };
   bool moved = false;
   bool released = false;
   POINT last{-1, -1};
@@ -109,6 +117,7 @@ void track_detached_bar(TqxBarSubItemControl* AControl, TqxBar* ABar, const TRec
     if (msg.message != WM_MOUSEMOVE) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
+      if (gone()) return end();
       continue;
     }
     // Under the capture the moves carry client coordinates of the capturing window.
@@ -121,32 +130,38 @@ void track_detached_bar(TqxBarSubItemControl* AControl, TqxBar* ABar, const TRec
     if (!moved) {
       if (inside) continue;
       AControl->Deactivate(true);
+      if (gone()) return end();
       if (ABar->GetDockingStyle() != dsNone) {
         ABar->SetVisible(false);
+        if (gone()) return end();
         ABar->SetDockingStyle(dsNone);
+        if (gone()) return end();
       }
       if (!ABar->GetVisible()) {
         ABar->SetFloatLeft(at.x - 100);
         ABar->SetFloatTop(at.y - ACaptionHeight / 2);
         ABar->SetVisible(true);
+        if (gone()) return end();
       }
       moved = true;
       // The capture may have gone with the menu: the parent bar takes it back.
       if (GetCapture() != wnd) SetCapture(wnd);
     } else if (inside) {
       ABar->SetVisible(false);
+      if (gone()) return end();
       AControl->Activate(true, true);
       break;
-    } else if (TCustomqxBarControl* control = ABar->GetControl();
-               control != nullptr && control->HandleAllocated()) {
+    } else if (TCustomqxBarControl* floating = ABar->GetControl();
+               floating != nullptr && floating->HandleAllocated()) {
       RECT window{};
-      GetWindowRect(control->GetHandle(), &window);
-      SetWindowPos(control->GetHandle(), nullptr, at.x - (window.right - window.left) / 2,
+      GetWindowRect(floating->GetHandle(), &window);
+      SetWindowPos(floating->GetHandle(), nullptr, at.x - (window.right - window.left) / 2,
                    at.y - ACaptionHeight / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (gone()) return end();
     }
   }
-  if (GetCapture() == wnd) ReleaseCapture();
-  if (!moved) return;
+  end();
+  if (!moved || gone()) return;
   if (released) {
     TCustomqxBarControl* active = qxBarGetActiveBarControl();
     if (active != nullptr && active->GetBarManager() == manager) active->HideAll(bcrCancel);

@@ -321,14 +321,17 @@ bool TkxContainer::RefreshContainer(const TPoint& P, TkxMouseButton AButton, TSh
   FHasChanges = true;
   bool result = false;
   if (CanRefreshContainer()) {
+    // The calculation may raise a handler that frees the container.
+    detail::object_watch self(this);
     ++FRefreshLockCount;
     FHasChanges = false;
     try {
       result = RefreshViewInfo(P, AButton, AShift, AIsMouseEvent);
     } catch (...) {
-      --FRefreshLockCount;
+      if (self.alive()) --FRefreshLockCount;
       throw;
     }
+    if (!self.alive()) return false;
     --FRefreshLockCount;
   }
   if (AIsMouseEvent && CanRefreshContainer() && FProcessEventsLockCount == 0) {

@@ -52,7 +52,10 @@ bool TkxCustomEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TSh
     previous->Assign(viewInfo);
   }
   viewInfo->SaveButtonStates();
+  // The calculation may raise a handler that frees the editor.
+  const detail::component_watch self(this);
   RecalculateViewInfo(P, AButton, AIsMouseEvent, AShift);
+  if (!self.alive()) return false;
   const TRect innerEditRect = IsEditClass() ? viewInfo->InnerEditRect : TRect{};
   if (viewInfo->Repaint(this, innerEditRect, previous.get()) || !previous) {
     LockRefresh(true);
@@ -64,6 +67,7 @@ bool TkxCustomEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TSh
     }
     LockRefresh(false);
     RecalculateViewInfo(P, AButton, AIsMouseEvent, AShift);
+    if (!self.alive()) return false;
     UpdateWindowRegion();
   }
   return true;

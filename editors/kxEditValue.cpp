@@ -419,7 +419,9 @@ void TkxCustomEdit::ProcessExit(bool AInvokeOnExit) {
     if (RefreshesDisplayOnFocus()) FDataBinding->UpdateDisplayValue();
     if (!self.alive()) return;
     UpdateDrawValue();
+    // Laying the editor out may raise a handler that frees it.
     ShortRefreshContainer(false);
+    if (!self.alive()) return;
   } catch (...) {
     if (self.alive()) RestoreModifiedState();
     throw;

@@ -141,7 +141,11 @@ void TkxCustomEditViewData::Calculate(TkxCanvas* ACanvas, const TRect& ABounds, 
   AViewInfo->WindowHandle = WindowHandle;
 
   CalculateBorderViewInfo(AViewInfo);
+  // A handler asked during the calculation (the group box's caption height) may free the editor,
+  // and its view with it.
+  const detail::painted_edit_watch edit(FEdit);
   CalculateButtonsViewInfo(ACanvas, AViewInfo->GetEditorBounds(), P, Button, Shift, AViewInfo, AIsMouseEvent);
+  if (!edit.alive()) return;
   TRect extent;
   GetClientExtent(ACanvas, AViewInfo, extent);
   AViewInfo->ClientRect = deflated(AViewInfo->GetEditorBounds(), extent);

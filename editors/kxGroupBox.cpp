@@ -204,10 +204,13 @@ void TkxCustomGroupBox::UpdateLayout() {
   UpdateNonClientArea();
 }
 
+// The new frame lays the box out, which may raise a handler that frees it.
 void TkxCustomGroupBox::UpdateNonClientArea() {
   if (HandleAllocated() && CanUseNonClientArea()) {
+    const detail::object_watch self(this);
     SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (!self.alive()) return;
     PostMessageW(GetHandle(), kxGroupBoxFrameMessage, 0, 0);
   }
   Realign();

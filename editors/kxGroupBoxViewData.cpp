@@ -349,7 +349,10 @@ void TkxGroupBoxViewData::CalculateSkinCaption(TkxCanvas* ACanvas, TkxGroupBoxVi
   }
   if (const auto& measure = box->GetOnMeasureCaptionHeight()) {
     int height = is_vertical_side(side) ? caption.Width() : caption.Height();
+    // The handler may free the box, and its view with it: the calculation stops.
+    const detail::component_watch alive(box);
     measure(box, painter, height);
+    if (!alive.alive()) return;
     switch (side) {
     case kxgpTop:
       caption.Bottom = caption.Top + height;

@@ -141,7 +141,8 @@ void TkxGroupBoxViewInfo::DrawNativeBackground(TkxCanvas* ACanvas) {
 
 void TkxGroupBoxViewInfo::DrawSkinBackground(TkxCanvas* ACanvas) {
   TkxCustomGroupBox* box = GetGroupBox();
-  if (box->NotifyCustomDrawContentBackground(ACanvas, Bounds, Painter)) return;
+  const detail::painted_edit_watch edit(box);
+  if (box->NotifyCustomDrawContentBackground(ACanvas, Bounds, Painter) || !edit.alive()) return;
   if (box->IsPanel()) {
     Painter->DrawPanelContent(ACanvas, FrameBounds(), BorderStyle != ebsNone);
     return;
@@ -160,11 +161,13 @@ void TkxGroupBoxViewInfo::DrawSkinBackground(TkxCanvas* ACanvas) {
     ACanvas->SaveClipRegion();
     try {
       if (!opaque.IsEmpty()) ACanvas->ExcludeClipRect(opaque);
+      // The parent's painting runs its OnPaint, which may free the box.
       kxPaintParentBackground(box, ACanvas, Bounds, false);
     } catch (...) {
-      ACanvas->RestoreClipRegion();
+      if (edit.alive()) ACanvas->RestoreClipRegion();
       throw;
     }
+    if (!edit.alive()) return;
     ACanvas->RestoreClipRegion();
   }
   Painter->DrawGroupBoxContent(ACanvas, content, side, Edges);

@@ -695,7 +695,8 @@ class TkxPageControlProperties : public TkxCustomTabControlProperties {
   TkxPageControl* GetPageControl() const;
 
   // The pages' side of the bookkeeping, called by the sheets.
-  void AddPage(TkxTabSheet* ASheet);
+  // False when a handler freed the control meanwhile.
+  bool AddPage(TkxTabSheet* ASheet);
   void DropPage(TkxTabSheet* ASheet);
   void MovePage(TkxTabSheet* ASheet, int ANewIndex);
   void MirrorPageOnTab(TkxTabSheet* ASheet);

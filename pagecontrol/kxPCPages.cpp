@@ -331,18 +331,30 @@ void TkxPageControlProperties::DropLockedEvents(TkxTabSheet* ASender) {
   std::erase_if(FLockedEvents, [ASender](const TEventInfo& AInfo) { return AInfo.Sender == ASender; });
 }
 
-void TkxPageControlProperties::AddPage(TkxTabSheet* ASheet) {
+// The new tab is laid out at once, which raises the program's drawing and image handlers: one may
+// free the control (and the sheet with it) or the sheet.
+bool TkxPageControlProperties::AddPage(TkxTabSheet* ASheet) {
   TkxPageControl* control = GetPageControl();
+  const detail::component_watch alive(control), page(ASheet);
   if (control->GetParent() || control->GetParentWindow()) control->HandleNeeded();
-  {
-    flag_scope inserting(FPageInserting);
-    FPages.push_back(ASheet);
-    ASheet->FPageControl = control;
-    ASheet->SetParentDirect(control);
+  if (!alive.alive()) return false;
+  if (!page.alive()) return true;
+  FPageInserting = true;
+  FPages.push_back(ASheet);
+  ASheet->FPageControl = control;
+  ASheet->SetParentDirect(control);
+  try {
     GetTabs()->AddObject(ASheet->GetCaption(), ASheet);
+  } catch (...) {
+    if (alive.alive()) FPageInserting = false;
+    throw;
   }
+  if (!alive.alive()) return false;
+  FPageInserting = false;
+  if (!page.alive()) return true;
   ASheet->FTab = GetTabs()->GetTabs(GetTabs()->GetCount() - 1);
   MirrorPageOnTab(ASheet);
+  return alive.alive();
 }
 
 void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
@@ -404,17 +416,28 @@ void TkxPageControlProperties::MovePage(TkxTabSheet* ASheet, int ANewIndex) {
   update.End();
 }
 
+// Each change may lay the tabs out, which raises the program's handlers: one that frees the control
+// or the sheet ends the mirroring.
 void TkxPageControlProperties::MirrorPageOnTab(TkxTabSheet* ASheet) {
   if (IsLoading() || !ASheet->FTab) return;
+  const detail::tab_control_watch control(QueryTabControl());
+  const detail::component_watch sheet(ASheet);
+  const auto lives = [&] { return control.alive() && sheet.alive() && ASheet->FTab; };
   TkxTab* tab = ASheet->FTab;
   tab->SetAllowCloseButton(ASheet->FAllowCloseButton);
+  if (!lives()) return;
   tab->SetCaption(ASheet->GetCaption());
+  if (!lives()) return;
   tab->SetEnabled(ASheet->GetEnabled());
+  if (!lives()) return;
   tab->SetImageIndex(ASheet->FImageIndex);
+  if (!lives()) return;
   tab->SetHighlighted(ASheet->FHighlighted);
+  if (!lives()) return;
   // Hiding the active page's tab lets the layout select the tab now in its place; when it finds
   // none, or that is refused, the page goes with its tab.
   tab->SetVisible(ASheet->FTabVisible);
+  if (!lives()) return;
   if (ASheet == FActivePage && ASheet->FTab)
     SetTabIndex(ASheet->FTabVisible ? IndexOfPage(ASheet) : -1);
 }
@@ -444,9 +467,16 @@ void TkxPageControlProperties::ImageListChanged(TObject* ASender) {
   TkxCustomTabControlProperties::ImageListChanged(ASender);
 }
 
+// -1 when a handler raised as the page is added freed the control or the page.
 int TkxPageControlProperties::CreateNewTab() {
   TkxTabSheet* sheet = FTabSheetClass.Create(nullptr);
+  const detail::component_watch control(GetPageControl()), page(sheet);
   sheet->SetPageControl(GetPageControl());
+  if (!control.alive()) {
+    if (page.alive()) sheet->Free();
+    return -1;
+  }
+  if (!page.alive()) return -1;
   const int index = sheet->GetPageIndex();
   sheet->SetImageIndex(index);
   return index;
@@ -502,7 +532,8 @@ void TkxTabSheet::SetPageControl(TkxPageControl* AValue) {
   if (FPageControl) FPageControl->GetProperties()->DropPage(this);
   if (!AValue) return;
   TkxPageControlProperties* properties = AValue->GetProperties();
-  properties->AddPage(this);
+  const detail::component_watch self(this);
+  if (!properties->AddPage(this) || !self.alive()) return;
   if (!AValue->GetComponentState().Contains(csLoading) && !properties->GetActivePage() && FTabVisible)
     properties->SetActivePage(this);
 }

@@ -479,7 +479,9 @@ void TkxCustomTabControlProperties::NewTabButtonClick() {
   if (DoNewTabButtonClick()) return;
   detail::tab_control_watch control(QueryTabControl());
   const int index = CreateNewTab();
-  if (control.alive()) SetTabIndex(index);
+  // No tab was made when a handler freed the control or the new page.
+  if (index < 0 || !control.alive()) return;
+  SetTabIndex(index);
   if (control.alive()) DoNewTabCreate(index);
 }
 

@@ -18,7 +18,7 @@
 // fails its scene alone; the sweep goes on with the next.
 //
 // Handlers already assigned are the library's own or the program's and are left alone: the hook
-// goes where a user's handler would. In the release build only the record runs (the scripts stay
+// goes where a user's handler would (a program's handler may hand its call over, SweepProgramHandler). In the release build only the record runs (the scripts stay
 // sound there); the sanitizer build plays every scene. KX_SWEEP=record|full chooses,
 // KX_SWEEP_SCENE=<text> plays only the scenes whose description holds the text, KX_SWEEP_LIST=1
 // prints the places, KX_SWEEP_UNREACHED=1 the events hooked that the script never raised.
@@ -352,6 +352,13 @@ public:
     }
   }
 
+  // The chain that leads to an object the hooks met; empty for one they did not.
+  std::vector<node> chain_to(TObject* AObject) const {
+    for (std::size_t i = 0; i < FNodes.size(); ++i)
+      if (FNodes[i].Object == AObject) return chain_of(static_cast<int>(i));
+    return {};
+  }
+
 private:
   static std::string name_of(TComponent* AComponent, int AIndex) {
     if (!AComponent->GetName().empty()) return to_utf8(AComponent->GetName());
@@ -509,6 +516,16 @@ public:
       ++FCounts.Scenes;
       if (play(TSweepAct::FreeNamed, AChain, description, target)) return;
     }
+  }
+
+  // A handler the program assigned handed its call over: acted at as a hooked event of ARaiser.
+  void program_call(TObject* ARaiser, const std::string& AEvent) {
+    if (!FState->Active) return;
+    const std::vector<node> chain = FScene.chain_to(ARaiser);
+    if (chain.empty()) return;
+    const std::string className = to_utf8(ARaiser->ClassName());
+    FState->Hooked.insert(className + "." + AEvent);
+    on_call(chain, AEvent, className);
   }
 
 private:
@@ -759,7 +776,17 @@ inline void write_counts(const TSweepFixture& AFixture, const counts& ACounts) {
                                << ACounts.Scenes << ' ' << ACounts.Failed << '\n';
 }
 
+// The run under way, for the program's own handlers that hand their calls over.
+inline sweep_run* current_run = nullptr;
+
 } // namespace sweep_detail
+
+// A handler the program assigned itself is left alone by the sweep. One whose call should be swept
+// all the same hands it over once its own work is done: the sweep acts there as at a hooked event
+// of ARaiser (an object of the scene).
+inline void SweepProgramHandler(TObject* ARaiser, const char* AEvent) {
+  if (sweep_detail::current_run && ARaiser) sweep_detail::current_run->program_call(ARaiser, AEvent);
+}
 
 // Runs the fixture's sweep: the record, and in the sanitizer build (or with KX_SWEEP=full) every
 // scene.
@@ -772,7 +799,9 @@ inline void RunSweep(const TSweepFixture& AFixture) {
   } unhooker{hook};
 
   sweep_run run(AFixture);
+  current_run = &run;
   run.run();
+  current_run = nullptr;
   const counts& total = run.Counts();
   EXPECT_GT(total.Calls, 0) << "the script raised no event";
   if (std::getenv("KX_SWEEP_LIST"))

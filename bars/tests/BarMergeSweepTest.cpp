@@ -130,9 +130,13 @@ TComponent* BuildFrame(TForm* AForm) {
   manager->SetOnMenuMerge([](TqxBarManager* ASender, TqxBarManager* AChild, bool AAddItems) {
     TqxBar* menu = ASender->GetMainMenuBar();
     TqxBar* childMenu = AChild->GetMainMenuBar();
+    // The merge raises the manager's link events, whose handlers may free it.
+    const detail::component_watch manager(ASender);
     if (AAddItems && menu != nullptr && childMenu != nullptr &&
         childMenu->GetMergeData()->MergedWith == nullptr)
       menu->Merge(childMenu);
+    // What else a program's handler may do here is swept after the merge.
+    if (manager.alive()) kx::testing::SweepProgramHandler(ASender, "OnMenuMerge");
   });
   TqxBar* menu = manager->AddToolBar(true);
   auto* file = static_cast<TqxBarSubItem*>(

@@ -24,9 +24,11 @@
 #include "bars/qxBarManager.h"
 #include "bars/qxBarPopupMenu.h"
 #include "bars/qxBarSubItem.h"
+#include "bars/qxBarSubMenuControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ExtCtrls.h"
 #include "testing/EventSweep.h"
+#include "testing/ScheduledInput.h"
 #include "testing/SweepScripts.h"
 
 namespace {
@@ -166,6 +168,8 @@ TComponent* BuildMainMenu(TForm* AForm) {
   auto* windows = AddItemOf<TqxBarListItem>(manager, m.Edit->GetItemLinks(), u"Windows");
   windows->GetItems()->Add(u"Alpha");
   windows->GetItems()->Add(u"Beta");
+  // Edit's menu tears off as a toolbar of its own.
+  m.Edit->SetDetachable(true);
   // A program that renames its menu's title and shows or hides a neighbour as the menu opens.
   m.View = AddTitle(manager, titles, u"&View");
   AddEntry(manager, m.View->GetItemLinks(), u"&Status");
@@ -188,6 +192,11 @@ TComponent* BuildMainMenu(TForm* AForm) {
   AddEntry(manager, spare->GetItemLinks(), u"Spare");
   spare->SetDockingStyle(dsTop);
   spare->SetRow(1);
+  TqxBar* editing = manager->GetBars()->Add();
+  editing->SetCaption(u"Editing");
+  AddEntry(manager, editing->GetItemLinks(), u"Undo");
+  editing->SetDockingStyle(dsNone);
+  m.Edit->SetDetachingBar(editing->GetIndex());
   m.Popup = NewObject<TqxBarPopupMenu>(AForm);
   m.Popup->SetBarManager(manager);
   AddEntry(manager, m.Popup->GetItemLinks(), u"Cut");
@@ -334,6 +343,28 @@ TSweepScript MainMenuScript(TComponent* AManager) {
     if (TqxBarManager* manager = Program.Manager())
       if (TqxBar* spare = manager->BarByCaption(u"Spare")) spare->SetVisible(true);
   });
+  s.push_back(Step("Edit's menu torn off by its caption", [=] {
+    Click(p.Edit);
+    auto* edit = Program.FormAlive() ? dynamic_cast<TqxBarSubItem*>(Program.Form->FindComponent(u"Edit")) : nullptr;
+    auto* menu = edit != nullptr ? dynamic_cast<TqxBarSubMenuControl*>(edit->GetItemLinks()->GetBarControl()) : nullptr;
+    if (menu == nullptr || !menu->HasDetachCaption()) {
+      Keys({VK_ESCAPE, VK_ESCAPE});
+      return;
+    }
+    RECT window{};
+    GetWindowRect(menu->GetHandle(), &window);
+    const TPoint centre = menu->GetDetachCaptionRect().CenterPoint();
+    const POINT caption{window.left + centre.X, window.top + centre.Y};
+    MoveTo(caption);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    // The tearing loop reads the cursor where the press left it, then waits for the moves.
+    kx::testing::Schedule(50, [caption] {
+      for (int step = 1; step <= 3; ++step) kx::win::InjectMouseMove({caption.x + 40 * step, caption.y + 50 * step});
+      kx::win::InjectMouseButton(VK_LBUTTON, false);
+    });
+    SweepPump();
+    SweepWait(300);
+  }));
   s.push_back(Step("the main menu's close button clicked", [] {
     TqxBarManager* manager = Program.Manager();
     TqxBar* bar = manager != nullptr ? manager->BarByCaption(u"Menu") : nullptr;
@@ -398,6 +429,8 @@ TComponent* BuildToolbars(TForm* AForm) {
   for (const char16_t* entry : {u"Apple", u"Banana", u"Cherry"}) t.Combo->GetItems()->Add(entry);
   AddItemOf<TqxBarLabel>(manager, find, u"Label");
   t.Container = AddItemOf<TqxBarContainerItem>(manager, find, u"More");
+  // Its menu has a band down the side that the program paints.
+  t.Container->SetBarSize(16);
   AddEntry(manager, t.Container->GetItemLinks(), u"&Inner");
   t.Find->SetVisible(true);
 

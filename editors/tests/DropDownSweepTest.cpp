@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdCtrls.h"
 #include "testing/EventSweep.h"
+#include "testing/ScheduledInput.h"
 #include "testing/SweepScripts.h"
 
 namespace {
@@ -255,6 +258,63 @@ TEST_P(PopupEditSweep, Part) {
       }}, 8);
 }
 INSTANTIATE_TEST_SUITE_P(Of8, PopupEditSweep, ::testing::Range(0, 8));
+
+// A pop-up with the sizing band and its close button, which asks the program before it closes.
+TEST_F(DropDownSweepTest, PopupEditWithItsCloseButton) {
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxPopupEdit, with its close button",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* edit = Put<TkxPopupEdit>(AForm, AForm, {10, 10, 210, 34}, {akLeft, akTop, akRight});
+        auto* content = Put<TPanel>(AForm, AForm, {10, 120, 170, 190});
+        content->SetVisible(false);
+        edit->GetProperties()->SetPopupControl(content);
+        edit->GetProperties()->SetPopupSizeable(true);
+        edit->GetProperties()->SetPopupSysPanelStyle(true);
+        return edit;
+      },
+      .Script = [](TComponent* AObject) {
+        auto* edit = static_cast<TkxPopupEdit*>(AObject);
+        const POINT button = ButtonOf(edit);
+        const auto watch = std::make_shared<detail::component_watch>(edit);
+        // The close button where the open pop-up shows it; none once the editor or its pop-up went.
+        const auto closeButton = [edit, watch]() -> std::optional<POINT> {
+          TkxCustomEditPopupWindow* popup = watch->alive() ? edit->GetPopupWindow() : nullptr;
+          if (!popup || !popup->HandleAllocated() || !IsWindowVisible(popup->GetHandle())) return std::nullopt;
+          RECT window{};
+          GetWindowRect(popup->GetHandle(), &window);
+          const TPoint centre = popup->GetViewInfo()->CloseButtonRect.CenterPoint();
+          return POINT{window.left + centre.X, window.top + centre.Y};
+        };
+        // The open pop-up runs its own loop: the input on its close button comes on the clock, once
+        // the button stands where it is aimed at; Esc closes what a handler left open.
+        TSweepScript script;
+        script.push_back(Step("the button opens, the close button closes", [=] {
+          kx::win::InjectClick(button);
+          kx::testing::Schedule(100, [=] {
+            if (const std::optional<POINT> close = closeButton()) kx::win::InjectClick(*close);
+            kx::testing::Schedule(100, [] { Queue({VK_ESCAPE}); });
+          });
+          SweepPump();
+          SweepWait(300);
+        }));
+        script.push_back(Step("the button opens, the close button pressed and left, Esc", [=] {
+          kx::win::InjectClick(button);
+          kx::testing::Schedule(100, [=] {
+            if (const std::optional<POINT> close = closeButton()) {
+              kx::win::InjectMouseMove(*close);
+              kx::win::InjectMouseButton(VK_LBUTTON, true);
+              kx::win::InjectMouseMove({close->x + 40, close->y + 30});
+              kx::win::InjectMouseButton(VK_LBUTTON, false);
+            }
+            Queue({VK_ESCAPE});
+          });
+          SweepPump();
+          SweepWait(300);
+        }));
+        return script;
+      }});
+}
 
 TEST_P(DropDownEditBaseSweep, Part) {
   Play(TSweepFixture{

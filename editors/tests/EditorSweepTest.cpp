@@ -140,6 +140,43 @@ TEST_P(MaskEditorSweep, Part) {
 }
 INSTANTIATE_TEST_SUITE_P(Of6, MaskEditorSweep, ::testing::Range(0, 6));
 
+// A mask editor with no mask takes its program's lookup items as the text editor does: what is
+// typed that is none of them is reported as the focus leaves.
+TEST_F(EditorSweepTest, UnmaskedMaskEditorWithLookupItems) {
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxMaskEdit, unmasked with lookup items",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+            auto* edit = Put<TkxMaskEdit>(AForm, 10, 10, 150, 24);
+            for (const char16_t* item : {u"720p", u"1080p"}) edit->GetProperties()->GetLookupItems()->Add(item);
+            edit->SetText(u"720p");
+            return edit;
+          },
+      .Script =
+          [](TComponent* AEdit) {
+            TSweepScript script;
+            const POINT at = ScreenPoint(static_cast<TControl*>(AEdit), 8, 12);
+            script.push_back(Step("typed, then left by Tab", [at] {
+              Click(at);
+              Key(VK_END);
+              kx::win::InjectText(u"7");
+              kx::testing::SweepPump();
+              Key(VK_TAB);
+            }));
+            script.push_back(Step("typed over, then Enter", [at] {
+              Click(at);
+              Key(VK_END);
+              Key(VK_HOME, {VK_SHIFT});
+              kx::win::InjectText(u"4k");
+              kx::testing::SweepPump();
+              Key(VK_RETURN);
+            }));
+            return script;
+          },
+  });
+}
+
 TEST_P(SpinEditorSweep, Part) {
   Play(TSweepFixture{
       .Folder = "editors",

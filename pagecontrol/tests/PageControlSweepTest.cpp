@@ -70,14 +70,14 @@ void SetUpTabs(TkxCustomTabControlProperties* AProperties, TCustomImageList* AIm
   AProperties->SetAllowTabDragDrop(true);
 }
 
-TkxPageControl* NewSweptPageControl(TForm* AForm) {
+TkxPageControl* NewSweptPageControl(TForm* AForm, int APages = 8) {
   auto* control = NewObject<TkxPageControl>(AForm);
   control->SetBounds(10, 10, 300, 200);
   // Sized with its form, as a program's main page control is.
   control->SetAnchors({akLeft, akTop, akRight, akBottom});
   control->SetParent(AForm);
   TCustomImageList* images = NewTabImages(AForm);
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < APages; ++i) {
     auto* page = NewObject<TkxTabSheet>(AForm);
     page->SetName(u"Page" + IntToStr(i));
     page->SetCaption(u"Page " + IntToStr(i));
@@ -129,6 +129,13 @@ public:
     TkxPCNavigatorButtonViewInfo* button = control->GetViewInfo()->GetNavigatorButtonInfo(AButton);
     if (!button) return std::nullopt;
     return Screen(button->AbsoluteBounds().CenterPoint());
+  }
+  std::optional<POINT> NewButton() const {
+    TkxCustomTabControl* control = Control();
+    TkxTab* tab = control ? control->GetProperties()->GetNewButton() : nullptr;
+    TkxTabViewInfo* button = tab ? tab->GetViewInfo() : nullptr;
+    if (!button || button->GetVisibleRect().IsEmpty()) return std::nullopt;
+    return Screen(button->GetVisibleRect().CenterPoint());
   }
   int SelectedVisibleIndex() const {
     TkxCustomTabControl* control = Control();
@@ -358,6 +365,42 @@ TEST_F(PageControlSweepTest, PageControlWhoseHandlersChangeItsTabs) {
   };
   RunSweep({.Folder = "pagecontrol",
             .Name = "TkxPageControl, handlers that change its tabs",
+            .Build = build,
+            .Script = script,
+            .Hide = HidePage});
+}
+
+// A page control with the options a program sets for its own look: tabs it draws itself, hints
+// on the tabs and the new-tab button.
+TEST_F(PageControlSweepTest, PageControlWithOwnerDrawnTabsHintsAndTheNewTabButton) {
+  const auto build = [](TForm* AForm) -> TComponent* {
+    TkxPageControl* control = NewSweptPageControl(AForm, 3);
+    TkxCustomTabControlProperties* properties = control->GetProperties();
+    properties->SetOwnerDraw(true);
+    properties->SetShowTabHints(true);
+    properties->SetNewButtonMode(nbmTab);
+    return control;
+  };
+  const auto script = [](TComponent* AObject) {
+    const TLiveTabs tabs(static_cast<TkxCustomTabControl*>(AObject));
+    TSweepScript steps;
+    steps.push_back(Step("the mouse rests on a tab, then on the new-tab button", [tabs] {
+      for (const std::optional<POINT> p : {tabs.Tab(1), tabs.NewButton()}) {
+        if (!p) continue;
+        MoveTo(*p);
+        SweepWait(1500);
+      }
+    }));
+    steps.push_back(Step("a click on another tab", [tabs] { ClickAt(tabs.Tab(2)); }));
+    steps.push_back(Step("the new-tab button clicked", [tabs] { ClickAt(tabs.NewButton()); }));
+    steps.push_back(Step("the mouse leaves the tabs", [tabs] {
+      if (const std::optional<POINT> p = tabs.Tab(0)) MoveTo({p->x, p->y + 120});
+      SweepWait(500);
+    }));
+    return steps;
+  };
+  RunSweep({.Folder = "pagecontrol",
+            .Name = "TkxPageControl, owner-drawn tabs, hints and the new-tab button",
             .Build = build,
             .Script = script,
             .Hide = HidePage});

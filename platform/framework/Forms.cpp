@@ -409,9 +409,11 @@ void TCustomForm::WMSize(TWMSize& AMessage) {
 }
 
 // The system tells top-level windows; the controls hear of it from their form.
+// A control's handler run by the change may free the form.
 void TCustomForm::WMSysColorChange(TMessage& AMessage) {
+  const detail::component_watch self(this);
   Perform(CM_SYSCOLORCHANGE, 0, 0);
-  DefaultHandler(AMessage);
+  if (self.alive()) DefaultHandler(AMessage);
 }
 
 void TCustomForm::WMDestroy(TMessage& AMessage) {

@@ -14,6 +14,7 @@
 #include "controls/kxLookAndFeels.h"
 #include "editors/kxButtons.h"
 #include "editors/kxEditorsUnits.h"
+#include "editors/kxGroupBox.h"
 #include "pagecontrol/kxPC.h"
 #include "pagecontrol/kxPageControlUnits.h"
 #include "platform/display/headless.h"
@@ -728,6 +729,36 @@ TEST_F(SkinSweepTest, TheSkinPainterOfALibraryControl) {
         script.push_back(Step("focused by a click", [at = controls.At] { Click(at); }));
         script.push_back(KeyStep("Space", VK_SPACE));
         script.push_back(KeyStep("Enter", VK_RETURN));
+        script.push_back(KeyStep("Tab out", VK_TAB));
+        return script;
+      },
+  };
+  RunSweep(fixture);
+}
+
+// A group box of the library in the skin: the skin draws its frame, its caption band and its
+// content, and asks the program for the caption's height and for the content's background.
+TEST_F(SkinSweepTest, TheSkinPainterOfALibraryGroupBox) {
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TqxSkinLookAndFeelPainter, a group box",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+        auto* box = Place<TkxGroupBox>(AForm, 20, 20, 200, 120);
+        box->SetAnchors({akLeft, akTop, akRight, akBottom});
+        box->SetCaption(u"&Audio");
+        box->GetLookAndFeel()->SetSkinName(kSkin);
+        auto* edit = NewObject<TEdit>(AForm);
+        edit->SetBounds(10, 40, 120, 24);
+        edit->SetParent(box);
+        return box;
+      },
+      .Script =
+          [](TComponent* AObject) {
+        TSweepScript script;
+        TControlScript controls(static_cast<TControl*>(AObject), 60, 80);
+        controls.Mouse(script);
+        script.push_back(KeyStep("its accelerator", 'A', {VK_MENU}));
         script.push_back(KeyStep("Tab out", VK_TAB));
         return script;
       },
