@@ -68,7 +68,12 @@ struct State {
   bool HasHScroll = false;
   bool InUpdate = false;
   std::vector<int> TabStops; // pixels
-  String LaidText;           // the text the lines were laid out for
+  // What the lines were laid out for: the text's length then, and how much of its head and of its
+  // tail the changes since have left as they were; only the lines between are laid out again. No
+  // copy of the text: a log memo would hold its whole text twice.
+  int LaidLength = 0;
+  int KeptHead = 0;
+  int KeptTail = 0;
   LayoutKey LaidKey;
   bool LaidValid = false;
 };
@@ -99,6 +104,11 @@ int prev_char(const State& S, int AIndex);
 LRESULT text_message(HWND AWnd, State& S, UINT AMsg, WPARAM AWParam, LPARAM ALParam, bool& AHandled);
 
 // --- layout and painting (edit_paint.cpp) ---------------------------------------------------------
+// Tells the layout that the characters [AFrom, AFrom + ARemoved) have just been replaced by
+// AInserted others.
+void note_change(State& S, int AFrom, int ARemoved, int AInserted);
+// Tells the layout that the whole text is about to become ANew.
+void note_replacement(State& S, StringView ANew);
 void set_font(HWND AWnd, State& S, HFONT AFont);
 RECT format_rect(HWND AWnd, const State& S);
 void relayout(HWND AWnd, State& S);

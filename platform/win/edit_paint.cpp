@@ -132,6 +132,23 @@ void break_paragraph(HWND AWnd, State& S, int AStart, int ALength, int ABreak, i
 
 } // namespace
 
+void note_change(State& S, int AFrom, int ARemoved, int AInserted) {
+  const int before = static_cast<int>(S.Text.size()) - AInserted + ARemoved;
+  S.KeptHead = std::min(S.KeptHead, AFrom);
+  S.KeptTail = std::min(S.KeptTail, before - AFrom - ARemoved);
+}
+
+void note_replacement(State& S, StringView ANew) {
+  const String& text = S.Text;
+  const std::size_t common = std::min(text.size(), ANew.size());
+  std::size_t head = 0;
+  while (head < common && text[head] == ANew[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < common - head && text[text.size() - 1 - tail] == ANew[ANew.size() - 1 - tail]) ++tail;
+  S.KeptHead = std::min(S.KeptHead, static_cast<int>(head));
+  S.KeptTail = std::min(S.KeptTail, static_cast<int>(tail));
+}
+
 void release_measure(State& S) {
   if (S.Measure) DeleteDC(S.Measure);
   S.Measure = nullptr;
@@ -190,16 +207,11 @@ void layout_range(HWND AWnd, State& S, int AFrom, int ATo, int AWrap) {
 // Only the hard lines that changed since the last layout are measured again: a log memo grows
 // by a line at a time and stays quick to type into.
 bool relayout_changed_lines(HWND AWnd, State& S, int AWrap) {
-  const String& old_text = S.LaidText;
   const String& text = S.Text;
-  int old_n = static_cast<int>(old_text.size()), n = static_cast<int>(text.size());
+  int old_n = S.LaidLength, n = static_cast<int>(text.size());
   int common = std::min(old_n, n);
-  int prefix = 0;
-  while (prefix < common && old_text[static_cast<std::size_t>(prefix)] == text[static_cast<std::size_t>(prefix)]) ++prefix;
-  int suffix = 0;
-  while (suffix < common - prefix &&
-         old_text[static_cast<std::size_t>(old_n - 1 - suffix)] == text[static_cast<std::size_t>(n - 1 - suffix)])
-    ++suffix;
+  int prefix = std::min(S.KeptHead, common);
+  int suffix = std::min(S.KeptTail, common - prefix);
   auto is_break = [&](int I) { return text[static_cast<std::size_t>(I)] == u'\r' || text[static_cast<std::size_t>(I)] == u'\n'; };
   auto line_start = [&](int I) {
     while (I > 0 && !is_break(I - 1)) --I;
@@ -255,7 +267,7 @@ void relayout(HWND AWnd, State& S) {
     if (!S.Multi) break_paragraph(AWnd, S, 0, n, 0, 0);
     else layout_range(AWnd, S, 0, n, wrap_width);
   }
-  S.LaidText = S.Text;
+  S.LaidLength = S.KeptHead = S.KeptTail = static_cast<int>(S.Text.size());
   S.LaidKey = std::move(key);
   S.LaidValid = true;
   if (S.Lines.empty()) S.Lines.push_back(Line{});

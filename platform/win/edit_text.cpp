@@ -189,24 +189,31 @@ bool replace_selection(HWND AWnd, State& S, StringView AText, bool AUser, bool A
     if (truncated) notify_parent(AWnd, EN_MAXTEXT);
     return false;
   }
-  UndoRecord before{S.Text, S.Anchor, S.Caret};
-  S.Text.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), insert);
+  // The whole text is copied only for a new undo step: a log that grows by a line at a time must not
+  // be copied at every line.
+  const bool new_undo_step = AUndoable && !(ATyping && S.Typing && S.Undo);
+  std::optional<UndoRecord> before;
+  if (new_undo_step) before = UndoRecord{S.Text, S.Anchor, S.Caret};
+  const int anchor = S.Anchor, caret = S.Caret;
+  String removed = S.Text.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
+  S.Text.replace(static_cast<std::size_t>(a), removed.size(), insert);
+  note_change(S, a, b - a, static_cast<int>(insert.size()));
   S.Anchor = S.Caret = a + static_cast<int>(insert.size());
   // Without automatic scrolling the text must stay inside the rectangle.
   if (!fits(AWnd, S)) {
-    S.Text = std::move(before.Text);
-    S.Anchor = before.Anchor;
-    S.Caret = before.Caret;
+    S.Text.replace(static_cast<std::size_t>(a), insert.size(), removed);
+    note_change(S, a, static_cast<int>(insert.size()), b - a);
+    S.Anchor = anchor;
+    S.Caret = caret;
     relayout(AWnd, S);
     MessageBeep(0);
     notify_parent(AWnd, EN_MAXTEXT);
     return false;
   }
-  if (AUndoable) {
-    if (!(ATyping && S.Typing && S.Undo)) S.Undo = std::move(before);
-  } else {
+  if (!AUndoable)
     S.Undo.reset();
-  }
+  else if (new_undo_step)
+    S.Undo = std::move(before);
   S.Modified = true;
   S.GoalX = -1;
   changed(AWnd, S);
@@ -216,11 +223,9 @@ bool replace_selection(HWND AWnd, State& S, StringView AText, bool AUser, bool A
 }
 
 void set_text(HWND AWnd, State& S, StringView AText) {
+  if (!S.Multi) AText = AText.substr(0, AText.find_first_of(u"\r\n"));
+  note_replacement(S, AText);
   S.Text.assign(AText.data(), AText.size());
-  if (!S.Multi) {
-    std::size_t cut_at = S.Text.find_first_of(u"\r\n");
-    if (cut_at != String::npos) S.Text.resize(cut_at);
-  }
   S.Anchor = S.Caret = 0;
   S.FirstLine = 0;
   S.XOffset = 0;
@@ -234,6 +239,7 @@ void set_text(HWND AWnd, State& S, StringView AText) {
 bool undo(HWND AWnd, State& S) {
   if (!S.Undo) return S.Text.empty();
   UndoRecord back{S.Text, S.Anchor, S.Caret};
+  note_replacement(S, S.Undo->Text);
   S.Text = S.Undo->Text;
   S.Anchor = snap(S, S.Undo->Anchor);
   S.Caret = snap(S, S.Undo->Caret);

@@ -2,6 +2,7 @@
 
 #include "platform/win/commctrl_listview.h"
 #include "platform/win/sound.h"
+#include "testing/HeapInUse.h"
 
 namespace {
 
@@ -509,8 +510,17 @@ TEST_F(EditTest, LinesAfterManyEditsAreTheLinesOfTheWholeText) {
       int length = GetWindowTextLengthW(edited);
       int a = static_cast<int>(next(static_cast<unsigned>(length + 1)));
       int b = std::min(length, a + static_cast<int>(next(6)));
-      SendMessageW(edited, EM_SETSEL, a, b);
-      SendMessageW(edited, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pieces[next(std::size(pieces))]));
+      const char16_t* piece = pieces[next(std::size(pieces))];
+      // Now and then the whole text changes at once: undone, or set anew with a piece put in.
+      if (step % 41 == 40) {
+        SendMessageW(edited, EM_UNDO, 0, 0);
+      } else if (step % 53 == 52) {
+        String text = Text(edited);
+        SetWindowTextW(edited, text.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), piece).c_str());
+      } else {
+        SendMessageW(edited, EM_SETSEL, a, b);
+        SendMessageW(edited, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(piece));
+      }
     }
     String text = Text(edited);
     HWND fresh = Control(u"EDIT", style, 140, 10, 120, 200, text.c_str(), 2);
@@ -525,6 +535,30 @@ TEST_F(EditTest, LinesAfterManyEditsAreTheLinesOfTheWholeText) {
     DestroyWindow(edited);
     DestroyWindow(fresh);
   }
+}
+
+// A log memo holds its text once, also while lines are added at its end as a log adds them (a
+// text that grows may take up to twice its length, as strings do).
+TEST_F(EditTest, AMemoHoldsItsTextOnce) {
+  HWND memo = Control(u"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 10, 10, 900, 120);
+  SendMessageW(memo, EM_LIMITTEXT, 0, 0); // as a memo of the framework asks: no limit
+  const String line = u"12/17/2026 12:19:07 AM===> restart stream : a stream named at some length, as some are\r\n";
+  // The line measured once beforehand: its shapes belong to the text engine, not to the memo.
+  SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
+  String text;
+  for (int i = 0; i < 2000; ++i) text += line;
+  const double text_bytes = static_cast<double>(text.size() * sizeof(char16_t));
+  const std::size_t before = kx::testing::HeapInUse();
+  SendMessageW(memo, EM_SETSEL, 0, -1);
+  SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  EXPECT_LT(static_cast<double>(kx::testing::HeapInUse() - before), 1.5 * text_bytes);
+  for (int i = 0; i < 20; ++i) {
+    const int end = GetWindowTextLengthW(memo);
+    SendMessageW(memo, EM_SETSEL, end, end);
+    SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
+  }
+  EXPECT_LT(static_cast<double>(kx::testing::HeapInUse() - before), 3 * text_bytes);
+  DestroyWindow(memo);
 }
 
 // Key messages a program sends its own edit act at once, as typed keys do, with the keyboard's
