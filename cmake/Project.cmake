@@ -49,6 +49,15 @@ if(KX_SANITIZE)
                                               -fno-sanitize-recover=undefined)
   target_link_options(kx_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Line coverage for scripts/sweep-reach (a build of its own, never CI's): every line that ran is
+# counted, and KX_COVERAGE tells the code that a process leaving by _exit has to write its counts
+# first.
+option(KX_COVERAGE "Instrument the build for line coverage (g++ --coverage)" OFF)
+if(KX_COVERAGE)
+  target_compile_options(kx_options INTERFACE --coverage)
+  target_compile_definitions(kx_options INTERFACE KX_COVERAGE)
+  target_link_options(kx_options INTERFACE --coverage)
+endif()
 if(KX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "The fuzz targets need clang")
 endif()

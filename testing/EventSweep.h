@@ -56,6 +56,11 @@
 #include "platform/win/input.h"
 #include "platform/win/winuser.h"
 
+#ifdef KX_COVERAGE
+// A coverage build's counts, written now (a copy leaves by _exit, which skips the write at exit).
+extern "C" void __gcov_dump();
+#endif
+
 namespace kx::testing {
 
 // One step of a script: input posted through the display's path and the messages pumped (with
@@ -711,6 +716,9 @@ private:
     if (!report.empty()) [[maybe_unused]] auto written = write(FResultFd, report.data(), report.size());
     std::fflush(stdout);
     std::fflush(stderr);
+#ifdef KX_COVERAGE
+    __gcov_dump();
+#endif
     _exit(FFailures.empty() ? 0 : 1);
   }
 
