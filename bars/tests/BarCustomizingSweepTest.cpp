@@ -60,6 +60,7 @@ using bar_sweep_support::DragBar;
 using bar_sweep_support::ManagerOf;
 using bar_sweep_support::ScreenOf;
 using bar_sweep_support::ScreenCentre;
+using bar_sweep_support::StoredForm;
 using kx::testing::sweep::MoveTo;
 using kx::testing::sweep::ScreenPoint;
 using kx::testing::sweep::SizeForm;
@@ -130,44 +131,6 @@ TSweepFixture Fixture(std::string AName, std::function<TComponent*(TForm*)> ABui
 }
 
 // --- a form read from its stream: its bars can be reset -------------------------------------------
-
-TqxBar* AddBar(TqxBarManager* AManager, const String& ACaption, int ARow,
-               std::initializer_list<const char16_t*> AButtons) {
-  TqxBar* bar = AManager->GetBars()->Add();
-  bar->SetCaption(ACaption);
-  bar->SetDockingStyle(dsTop);
-  bar->SetRow(ARow);
-  for (const char16_t* caption : AButtons) {
-    auto* button = NewObject<TqxBarButton>(AManager->GetOwner());
-    button->SetName(String(u"Button") + caption);
-    button->SetCaption(caption);
-    button->SetCategory(0);
-    bar->GetItemLinks()->Add(button);
-  }
-  bar->SetVisible(true);
-  return bar;
-}
-
-// The form as the program's designer left it: a manager with the toolbars "Tools" and "Other".
-TForm* StoredForm() {
-  RegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
-  auto* designed = NewObject<TForm>(nullptr);
-  auto* manager = NewObject<TqxBarManager>(designed);
-  manager->SetName(u"BarManager");
-  // A style whose toolbars show the mark.
-  manager->SetStyle(bmsFlat);
-  manager->GetCategories()->Add(u"Commands");
-  AddBar(manager, u"Tools", 0, {u"One", u"Two", u"Three"});
-  AddBar(manager, u"Other", 1, {u"Four"});
-  TMemoryStream stream;
-  stream.WriteComponent(designed);
-  designed->Free();
-  stream.SetPosition(0);
-  auto* form = NewObject<TForm>(Application);
-  stream.ReadComponent(form);
-  UnRegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
-  return form;
-}
 
 TComponent* BuildStored(TForm* AForm) {
   Program.Start(AForm);
