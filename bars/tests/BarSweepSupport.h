@@ -4,6 +4,7 @@
 // dragged in customizing mode.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <initializer_list>
 #include <vector>
@@ -81,6 +82,17 @@ inline void DragBar(TqxBar* ABar, std::initializer_list<POINT> AOffsets, POINT A
   });
   kx::testing::SweepPump();
   kx::testing::SweepWait(300 + ARest);
+}
+
+// The record of a sweep runs in the test's own process, each scene in a copy of it: what a step did
+// is checked in the record, where no handler acted (and freed what the check reads).
+inline pid_t& RecordProcess() {
+  static pid_t pid = 0;
+  return pid;
+}
+template <class TDone> void ExpectInRecord(TDone ADone, const char* AWhat) {
+  if (getpid() != RecordProcess()) return;
+  EXPECT_TRUE(ADone()) << "the step did not do what it names: " << AWhat;
 }
 
 // An item dragged in customizing mode from AFrom through APath, where it is let go. The drag starts
