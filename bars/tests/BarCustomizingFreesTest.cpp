@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -88,7 +89,9 @@ protected:
     EXPECT_FALSE(ManagerWatch->alive());
     EXPECT_FALSE(qxBarIsCustomizationFormActive());
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_TRUE(detail::message_box_log().empty() || detail::message_box_log().back().Text.find(u"sure") != String::npos);
+    // The only boxes are the confirmations the user answered.
+    for (const detail::message_box_record& box : detail::message_box_log())
+      EXPECT_NE(box.Text.find(u"Are you sure"), String::npos) << StringToUTF8(box.Text);
     for (int i = 0; i < Screen->GetFormCount(); ++i)
       EXPECT_EQ(dynamic_cast<TqxBarNameEd*>(Screen->GetForm(i)), nullptr) << "the name dialog stays";
   }
@@ -119,6 +122,8 @@ const TDragCase kDragCases[] = {
     {"a command dragged, the program's timer frees the form", TDrag::Command, TFrees::FormAtTick},
     {"a command dragged, the program's timer frees the manager", TDrag::Command, TFrees::ManagerAtTick},
 };
+
+void PrintTo(const TDragCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
 class BarCustomizingDragFreesTest : public BarCustomizingFreesTest, public ::testing::WithParamInterface<TDragCase> {};
 
@@ -192,6 +197,8 @@ const TCommandCase kCommandCases[] = {
     {"Rename, the program's timer frees the form while the name dialog waits", TCommand::Rename,
      TCommandFrees::FormWhileNamed},
 };
+
+void PrintTo(const TCommandCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
 class BarCustomizingCommandFreesTest : public BarCustomizingFreesTest,
                                        public ::testing::WithParamInterface<TCommandCase> {};
