@@ -727,7 +727,7 @@ void TqxBarCustomCustomizationForm::UpdateListActions(TCustomListBox* AListBox, 
   if (AMoveDown != nullptr) AMoveDown->SetEnabled(k > 0 && !last_k);
 }
 
-void TqxBarCustomCustomizationForm::DeleteListObjects(TCustomListBox* AListBox, bool ASync,
+bool TqxBarCustomCustomizationForm::DeleteListObjects(TCustomListBox* AListBox, bool ASync,
                                                       const TqxBarDeleteObjectProc& ADeleteProc) {
   const int count = AListBox->GetCount();
   const int focused = AListBox->GetItemIndex();
@@ -739,6 +739,8 @@ void TqxBarCustomCustomizationForm::DeleteListObjects(TCustomListBox* AListBox, 
   std::vector<TObject*> objects;
   for (int row : selected_rows(AListBox)) objects.push_back(row_object(AListBox, row));
   TStrings* strings = AListBox->GetItems();
+  // A handler of what goes (OnBarDelete) may free the manager with its form, and this dialog with it.
+  const detail::component_watch self(this);
   strings->BeginUpdate();
   try {
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
@@ -748,9 +750,10 @@ void TqxBarCustomCustomizationForm::DeleteListObjects(TCustomListBox* AListBox, 
         ADeleteProc(*it);
       else
         TObject::Free(*it);
+      if (!self.alive()) return false;
     }
   } catch (...) {
-    strings->EndUpdate();
+    if (self.alive()) strings->EndUpdate();
     throw;
   }
   strings->EndUpdate();
@@ -759,6 +762,7 @@ void TqxBarCustomCustomizationForm::DeleteListObjects(TCustomListBox* AListBox, 
   if (ASync) SyncSelectionToDesigner(AListBox);
   AListBox->Perform(WM_LISTUPDATEACTIONS, 0, 0);
   FBarManager->NotifyDesignerModified();
+  return true;
 }
 
 // --- the toolbars -----------------------------------------------------------------------------------
@@ -792,8 +796,10 @@ void TqxBarCustomCustomizationForm::aRenameToolBarExecute(TObject*) {
 }
 
 void TqxBarCustomCustomizationForm::aResetToolBarExecute(TObject*) {
+  // OnBarReset, or the program's timers while the box waits, may free the manager with this dialog.
+  const detail::component_watch self(this);
   if (TqxBar* bar = GetSelectedBar()) FBarManager->ResetToolBar(bar);
-  if (HandleAllocated()) BringToFront();
+  if (self.alive() && HandleAllocated()) BringToFront();
 }
 
 void TqxBarCustomCustomizationForm::aDeleteToolBarExecute(TObject*) {
@@ -806,8 +812,9 @@ void TqxBarCustomCustomizationForm::aDeleteToolBarExecute(TObject*) {
   } else {
     text = form_res(&qxSBAR_WANTTODELETETOOLBARS);
   }
-  if (confirm(text) == IDOK) DeleteListObjects(list, true);
-  if (HandleAllocated()) BringToFront();
+  const detail::component_watch self(this);
+  if (confirm(text) == IDOK && !DeleteListObjects(list, true)) return;
+  if (self.alive() && HandleAllocated()) BringToFront();
 }
 
 // --- the categories ---------------------------------------------------------------------------------
@@ -942,8 +949,7 @@ void TqxBarCustomCustomizationForm::aAddItemExecute(TObject*) {
 }
 
 void TqxBarCustomCustomizationForm::aDeleteItemExecute(TObject*) {
-  DeleteListObjects(GetItemsList(), true);
-  focus_list(GetItemsList());
+  if (DeleteListObjects(GetItemsList(), true)) focus_list(GetItemsList());
 }
 
 void TqxBarCustomCustomizationForm::aMoveItemExecute(TObject* Sender) {
@@ -988,13 +994,15 @@ void TqxBarCustomCustomizationForm::aClearItemListExecute(TObject*) {
     else if (list->GetCount() > 0)
       list->SetItemIndex(0);
     // A single-select list deletes its rows one by one.
+    bool standing = true;
     if (list->GetMultiSelect())
-      DeleteListObjects(list, true);
+      standing = DeleteListObjects(list, true);
     else
-      while (list->GetCount() > 0) {
+      while (standing && list->GetCount() > 0) {
         list->SetItemIndex(0);
-        DeleteListObjects(list, true);
+        standing = DeleteListObjects(list, true);
       }
+    if (!standing) return;
   } catch (...) {
     list->GetItems()->EndUpdate();
     throw;

@@ -130,7 +130,8 @@ class TqxBarCustomCustomizationForm : public TForm {
   void UpdateListActions(TCustomListBox* AListBox, TCustomAction* AAdd, const TqxBarCanDeleteObjectFunc& ACanDelete,
                          TCustomAction* AMoveDown, TCustomAction* AMoveUp, TCustomAction* ADelete);
   // Frees (or passes to ADeleteProc) the objects of the selected rows and selects a neighbour.
-  void DeleteListObjects(TCustomListBox* AListBox, bool ASync, const TqxBarDeleteObjectProc& ADeleteProc = nullptr);
+  // False when a handler of what went freed this dialog.
+  bool DeleteListObjects(TCustomListBox* AListBox, bool ASync, const TqxBarDeleteObjectProc& ADeleteProc = nullptr);
   // Rebuilds the list once the queued messages are handled; repeated requests rebuild it once.
   void PostDeferredListSync(TCustomListBox* AListBox);
   // An object that leaves the manager loses its row at once, so that no list holds it until the

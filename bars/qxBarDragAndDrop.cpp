@@ -283,8 +283,11 @@ void TqxBarDragInfo::HandleDragging() {
   // Without a window of our own no capture can tell when the drag ends.
   if (FCaptureWnd == nullptr) return;
   TDragKeyState keyState;
+  // What the loop dispatches (the program's timers), and the handlers the drop raises, may free the
+  // manager, and this with it.
+  const detail::component_watch manager(FBarManager);
   MSG msg;
-  while (GetCapture() == FCaptureWnd && !IsDraggedObjectGone()) {
+  while (manager.alive() && GetCapture() == FCaptureWnd && !IsDraggedObjectGone()) {
     const int got = GetMessageW(&msg, nullptr, 0, 0);
     if (got < 0) break;
     if (got == 0) {
@@ -411,7 +414,7 @@ void TqxBarDragInfo::EndUpdate() {
 void TqxBarDragInfo::DragDrop() {
   switch (FDraggingState) {
   case dsNoDrop:
-    RemoveDraggedLink();
+    if (!RemoveDraggedLink()) return;
     break;
   case dsBeginGroup:
     DropBeginGroup();
@@ -617,15 +620,23 @@ void TqxBarDragInfo::DropItemLink() {
       link->CreateControl();
       bar->SetSelectedLink(link);
     }
-    if (!copying) RemoveDraggedLink();
+    // OnItemLinkDelete of the link that moved may free the bar dropped on (the new link with it),
+    // or the manager with its form.
+    const detail::object_watch made(link);
+    if (!copying && !RemoveDraggedLink()) {
+      kxFreeObjectLink(alive);
+      if (announcing.alive()) links->ReleaseAnnouncements(false);
+      return;
+    }
+    if (!made.alive()) link = nullptr;
     TCustomqxBarControl* active = qxBarGetActiveBarControl();
     if (active != nullptr && alive->Ref != nullptr && active != bar &&
         dynamic_cast<TqxBarControl*>(bar) != nullptr) {
       active->HideAll(bcrCancel);
-      if (alive->Ref != nullptr && link->GetControl() != nullptr) bar->BarGetFocus(link->GetControl());
+      if (alive->Ref != nullptr && made.alive() && link->GetControl() != nullptr) bar->BarGetFocus(link->GetControl());
     }
     // Through the controller, so the new link is also the last selected object that Del acts on.
-    if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+    if (TqxBarDesignController* controller = qxBarDesignControllerInstance(); controller != nullptr && made.alive())
       controller->SelectItem(link, soAdd);
     NotifyDesigner();
   } catch (...) {
@@ -647,12 +658,16 @@ void TqxBarDragInfo::DropCategory() {
   NotifyDesigner();
 }
 
-void TqxBarDragInfo::RemoveDraggedLink() {
+bool TqxBarDragInfo::RemoveDraggedLink() {
   TqxBarItemLink* link = GetDraggingItemLink();
-  if (link == nullptr) return;
+  if (link == nullptr) return true;
   link->PassBeginGroupToNext();
+  // OnItemLinkDelete may free the manager, and this with it.
+  const detail::component_watch manager(FBarManager);
   link->Free();
+  if (!manager.alive()) return false;
   NotifyDesigner();
+  return true;
 }
 
 // Through the manager, which holds the notice back while a drop is under way.
@@ -664,13 +679,23 @@ bool TqxBarManager::GetIsDragging() const { return FDragInfo != nullptr && FDrag
 
 void TqxBarManager::PerformItemDrag(TqxBarItem* AItem, TqxBarItemLink* AItemLink) {
   if (AItem == nullptr || FDragInfo == nullptr) return;
+  // The drop's handlers, or the program's timers while the drag waits, may free this manager (its
+  // capture window goes with it); the cursor the drag took over is given back all the same.
+  const detail::component_watch self(this);
+  const TCursor cursor = Screen->GetCursor();
+  const auto end = [&] {
+    if (self.alive())
+      FDragInfo->EndDrag();
+    else
+      Screen->SetCursor(cursor);
+  };
   FDragInfo->BeginDrag(AItem, AItemLink);
   try {
-    FDragInfo->HandleDragging();
+    if (self.alive()) FDragInfo->HandleDragging();
   } catch (...) {
-    FDragInfo->EndDrag();
+    end();
     throw;
   }
-  FDragInfo->EndDrag();
+  end();
 }
 

@@ -90,7 +90,8 @@ private:
   void DrawDragLine();
   void DropBeginGroup();
   void DropItemLink();
-  void RemoveDraggedLink();
+  // False when the handlers of the link going freed the manager (and this with it).
+  bool RemoveDraggedLink();
   void NotifyDesigner();
   // The dragged item or link went away meanwhile.
   bool IsDraggedObjectGone() const;

@@ -1,6 +1,7 @@
 #include "bars/qxBarManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "bars/qxBarBar.h"
 #include "bars/qxBarButton.h"
@@ -940,7 +941,9 @@ void TqxBarManager::EndItemListUpdate() {
 void TqxBarManager::RenameToolBar(TqxBar* ABar) {
   if (ABar == nullptr) return;
   String caption = ABar->GetCaption();
-  if (!qxBarShowNameDialog(caption, 0, 1, ABar, this)) return;
+  // The program's timers may free the bar, or this manager with its form, while the dialog waits.
+  const detail::component_watch self(this), bar(ABar);
+  if (!qxBarShowNameDialog(caption, 0, 1, ABar, this) || !self.alive() || !bar.alive()) return;
   ABar->SetCaption(caption);
   NotifyDesignerModified();
 }
@@ -1007,12 +1010,27 @@ void TqxBarManager::MoveItem(int ACurIndex, int ANewIndex) {
 
 TqxBar* TqxBarManager::AddToolBar(bool AIsMainMenu, bool ANeedEditCaption) {
   String caption = GetUniqueToolbarCaption(kxTranslatedResString(&qxSBAR_TOOLBARNEWNAME));
-  if (ANeedEditCaption && !qxBarShowNameDialog(caption, 0, 0, nullptr, this)) return nullptr;
-  TqxBar* bar = nullptr;
+  // The program's timers while the name dialog waits, and the handlers the new bar raises (OnBarAdd
+  // first), may free the new bar, or this manager with its form.
+  const detail::component_watch self(this);
+  if (ANeedEditCaption && (!qxBarShowNameDialog(caption, 0, 0, nullptr, this) || !self.alive())) return nullptr;
+  // The updates end while this manager stands; the bar is answered while it stands too.
+  const auto finish = [&](TqxBar* ABar) -> TqxBar* {
+    if (!self.alive()) return nullptr;
+    FBars->EndUpdate();
+    EndUpdate();
+    return ABar;
+  };
   BeginUpdate();
   FBars->BeginUpdate();
+  TqxBar* bar = nullptr;
+  std::unique_ptr<detail::component_watch> made;
+  const auto standing = [&] { return self.alive() && made->alive(); };
   try {
     bar = FBars->Add();
+    // A bar freed by OnBarAdd has left the bars.
+    if (!self.alive() || FBars->IndexOf(bar) < 0) return finish(nullptr);
+    made = std::make_unique<detail::component_watch>(bar);
     bar->SetCaption(caption);
     if (auto* owner = dynamic_cast<TControl*>(GetOwner())) {
       // Beside the owner: to its left, or to its right where the left edge of the screen's work
@@ -1029,6 +1047,7 @@ TqxBar* TqxBarManager::AddToolBar(bool AIsMainMenu, bool ANeedEditCaption) {
       bar->SetFloatTop(top);
     }
     bar->SetDockingStyle(dsTop);
+    if (!standing()) return finish(nullptr);
     if (AIsMainMenu) {
       bar->SetRow(0);
       bar->SetIsMainMenu(true);
@@ -1038,18 +1057,18 @@ TqxBar* TqxBarManager::AddToolBar(bool AIsMainMenu, bool ANeedEditCaption) {
       bar->SetRow(dock != nullptr ? dock->GetRowCount() : 0);
       bar->SetOneOnRow(true);
       bar->SetVisible(true);
-      bar->SetOneOnRow(false);
+      if (standing()) bar->SetOneOnRow(false);
     }
   } catch (...) {
-    FBars->EndUpdate();
-    EndUpdate();
+    finish(nullptr);
     throw;
   }
-  FBars->EndUpdate();
-  EndUpdate();
+  if (!standing()) return finish(nullptr);
+  finish(bar);
+  if (!standing()) return nullptr;
   if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
     controller->SelectItem(bar, soExclusive);
-  return bar;
+  return standing() ? bar : nullptr;
 }
 
 void TqxBarManager::DeleteToolBar(TqxBar* ABar, bool AConfirmation) {

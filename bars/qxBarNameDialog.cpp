@@ -52,6 +52,13 @@ void TqxBarNameEd::SetKindAndMode(int AKind, int AMode) {
   }
 }
 
+void TqxBarNameEd::Notification(TComponent* AComponent, TOperation AOperation) {
+  TForm::Notification(AComponent, AOperation);
+  if (AOperation != opRemove) return;
+  if (AComponent == BarManager) BarManager = nullptr;
+  if (AComponent == Bar) Bar = nullptr;
+}
+
 void TqxBarNameEd::ENameChange(TObject*) { BOK->SetEnabled(!EName->GetText().empty()); }
 
 void TqxBarNameEd::FormCloseQuery(TObject*, bool& ACanClose) {
@@ -76,6 +83,8 @@ bool qxBarShowNameDialog(String& AName, int AKind, int AMode, TqxBar* ABar, TqxB
   }
   dialog->BarManager = AManager;
   dialog->Bar = ABar;
+  if (AManager != nullptr) AManager->FreeNotification(dialog);
+  if (ABar != nullptr) ABar->FreeNotification(dialog);
   dialog->SetKindAndMode(AKind, AMode);
   dialog->EName->SetText(AName);
   dialog->BOK->SetEnabled(!AName.empty());

@@ -13,6 +13,7 @@ class TqxBarNameEd : public TForm {
 
   // 0: a toolbar, 1: a category.
   int Kind = 0;
+  // Both read nil once freed (the program's timers run while the dialog waits).
   TqxBarManager* BarManager = nullptr;
   // The bar being renamed; nil otherwise.
   TqxBar* Bar = nullptr;
@@ -25,6 +26,9 @@ class TqxBarNameEd : public TForm {
   // The caption and the label for AKind and AMode (toolbar: 0 add, 1 rename; category: 0 add,
   // 1 insert, 2 rename).
   void SetKindAndMode(int AKind, int AMode);
+
+protected:
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
 
 private:
   void ENameChange(TObject* ASender);

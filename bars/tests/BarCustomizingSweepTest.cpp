@@ -60,6 +60,7 @@ using bar_sweep_support::DragBar;
 using bar_sweep_support::ManagerOf;
 using bar_sweep_support::ScreenOf;
 using bar_sweep_support::ScreenCentre;
+using bar_sweep_support::StoredForm;
 using kx::testing::sweep::MoveTo;
 using kx::testing::sweep::ScreenPoint;
 using kx::testing::sweep::SizeForm;
@@ -76,10 +77,25 @@ struct TProgram {
     TqxBarManager* manager = Manager();
     return manager != nullptr ? manager->BarByCaption(ACaption) : nullptr;
   }
+  int LinkCount(const String& ABar) const {
+    TqxBar* bar = Bar(ABar);
+    return bar != nullptr ? bar->GetItemLinks()->GetCount() : -1;
+  }
+  // The ticker runs from now until the step ends.
+  void Tick(bool AOn) const {
+    if (FormWatch == nullptr || !FormWatch->alive()) return;
+    if (auto* ticker = dynamic_cast<TTimer*>(Form->FindComponent(u"Ticker"))) ticker->SetEnabled(AOn);
+  }
   void Start(TForm* AForm) {
     Form = AForm;
     FormWatch = std::make_unique<detail::component_watch>(AForm);
     OnTick = nullptr;
+    bar_sweep_support::RecordProcess() = getpid();
+    // A timer whose ticks the sweep hooks; it runs only while the user drags or names a bar.
+    auto* ticker = NewObject<TTimer>(AForm);
+    ticker->SetName(u"Ticker");
+    ticker->SetInterval(120);
+    ticker->SetEnabled(false);
     auto* timer = NewObject<TTimer>(AForm);
     timer->SetInterval(300);
     timer->SetOnTimer([this](TObject*) {
@@ -130,44 +146,6 @@ TSweepFixture Fixture(std::string AName, std::function<TComponent*(TForm*)> ABui
 }
 
 // --- a form read from its stream: its bars can be reset -------------------------------------------
-
-TqxBar* AddBar(TqxBarManager* AManager, const String& ACaption, int ARow,
-               std::initializer_list<const char16_t*> AButtons) {
-  TqxBar* bar = AManager->GetBars()->Add();
-  bar->SetCaption(ACaption);
-  bar->SetDockingStyle(dsTop);
-  bar->SetRow(ARow);
-  for (const char16_t* caption : AButtons) {
-    auto* button = NewObject<TqxBarButton>(AManager->GetOwner());
-    button->SetName(String(u"Button") + caption);
-    button->SetCaption(caption);
-    button->SetCategory(0);
-    bar->GetItemLinks()->Add(button);
-  }
-  bar->SetVisible(true);
-  return bar;
-}
-
-// The form as the program's designer left it: a manager with the toolbars "Tools" and "Other".
-TForm* StoredForm() {
-  RegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
-  auto* designed = NewObject<TForm>(nullptr);
-  auto* manager = NewObject<TqxBarManager>(designed);
-  manager->SetName(u"BarManager");
-  // A style whose toolbars show the mark.
-  manager->SetStyle(bmsFlat);
-  manager->GetCategories()->Add(u"Commands");
-  AddBar(manager, u"Tools", 0, {u"One", u"Two", u"Three"});
-  AddBar(manager, u"Other", 1, {u"Four"});
-  TMemoryStream stream;
-  stream.WriteComponent(designed);
-  designed->Free();
-  stream.SetPosition(0);
-  auto* form = NewObject<TForm>(Application);
-  stream.ReadComponent(form);
-  UnRegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
-  return form;
-}
 
 TComponent* BuildStored(TForm* AForm) {
   Program.Start(AForm);
@@ -280,21 +258,6 @@ TSweepScript ResetScript(TComponent* AManager) {
 
 // --- customizing -------------------------------------------------------------------------------------
 
-// The link dragged from AFrom to ATo, where it is let go.
-void DragLink(std::optional<POINT> AFrom, std::optional<POINT> ATo) {
-  if (!AFrom || !ATo) return;
-  const POINT from = *AFrom, to = *ATo;
-  MoveTo(from);
-  // The drag's own loop reads what waits in the queue.
-  kx::win::InjectMouseButton(VK_LBUTTON, true);
-  kx::win::InjectMouseMove({from.x + 6, from.y + 6});
-  kx::win::InjectMouseMove(to);
-  kx::win::InjectMouseMove({to.x + 4, to.y});
-  kx::win::InjectMouseButton(VK_LBUTTON, false);
-  SweepPump();
-  SweepWait(300);
-}
-
 // A right click on the first link of "Tools", then AKeys.
 void RightClickTools(std::initializer_list<UINT> AKeys) {
   auto at = LinkOf(u"Tools", 0);
@@ -312,46 +275,191 @@ void EscInDialog() {
   SweepPump();
 }
 
-// Customize chosen from the toolbars popup: the customization dialog opens.
+// Customize chosen from the toolbars popup, its entry below the toolbars (the user may add some):
+// the customization dialog opens.
 void OpenCustomizing() {
-  RightClickTools({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+  TqxBarManager* manager = Program.Manager();
+  auto at = LinkOf(u"Tools", 0);
+  if (manager == nullptr || !at) return;
+  const int bars = manager->GetBars()->GetCount();
+  kx::win::InjectClick(*at, VK_RBUTTON);
+  SweepPump();
+  for (int i = 0; i <= bars; ++i) {
+    kx::win::InjectKey(VK_DOWN, true);
+    kx::win::InjectKey(VK_DOWN, false);
+  }
+  Keys({VK_RETURN});
   SweepWait(300);
 }
+
+TqxBarCustomizationForm* OpenDialog() {
+  return dynamic_cast<TqxBarCustomizationForm*>(qxBarActiveCustomizationForm());
+}
+
+// The middle of a control of the open dialog; nothing is aimed at when the dialog is not open.
+template <class T> std::optional<POINT> DialogPoint(T* TqxBarCustomizationForm::*AControl) {
+  TqxBarCustomizationForm* dialog = OpenDialog();
+  TControl* control = dialog != nullptr ? dialog->*AControl : nullptr;
+  if (control == nullptr || !control->GetVisible()) return std::nullopt;
+  return ScreenPoint(control, control->GetWidth() / 2, control->GetHeight() / 2);
+}
+
+// A click on the dialog's toolbars list, on the row of ABar (beside its box).
+void PickBar(const String& ABar) {
+  TqxBarCustomizationForm* dialog = OpenDialog();
+  TqxBar* bar = Program.Bar(ABar);
+  if (dialog == nullptr || bar == nullptr) return;
+  const int row = dialog->lbBarsList->GetItems()->IndexOfObject(bar);
+  if (row < 0) return;
+  const TRect r = dialog->lbBarsList->ItemRect(row);
+  Click(ScreenPoint(dialog->lbBarsList, r.Left + 60, (r.Top + r.Bottom) / 2));
+}
+
+// The dialog's Commands page, by a click on its tab: the point of its first command.
+std::optional<POINT> FirstCommand() {
+  TqxBarCustomizationForm* dialog = OpenDialog();
+  if (dialog == nullptr) return std::nullopt;
+  const TRect tab = dialog->PageControl->TabRect(dialog->tsItems->GetTabIndex());
+  Click(ScreenPoint(dialog->PageControl, tab.Left + 6, tab.Top + 5));
+  if ((dialog = OpenDialog()) == nullptr || dialog->lbItems->GetCount() == 0) return std::nullopt;
+  const TRect row = dialog->lbItems->ItemRect(0);
+  return ScreenPoint(dialog->lbItems, row.Left + 30, row.Top + 10);
+}
+
+// A command of the Toolbars page: by a click on its button, or by its key with Alt. The name dialog
+// it opens (ANamed) is answered by Enter, while the program's ticker ticks when asked; a box answers
+// by its default button.
+void BarCommand(TButton* TqxBarCustomizationForm::*AButton, UINT AKey, bool AByKey, bool ANamed,
+                bool ATicking = false) {
+  TqxBarCustomizationForm* dialog = OpenDialog();
+  if (dialog == nullptr) return;
+  TButton* button = dialog->*AButton;
+  const POINT at = ScreenPoint(button, button->GetWidth() / 2, button->GetHeight() / 2);
+  if (ANamed)
+    kx::testing::Schedule(250, [] {
+      kx::win::InjectKey(VK_RETURN, true);
+      kx::win::InjectKey(VK_RETURN, false);
+    });
+  Program.Tick(ATicking);
+  if (AByKey)
+    Key(AKey, {VK_MENU});
+  else
+    Click(at);
+  SweepWait(300);
+  kx::testing::CancelScheduled();
+  Program.Tick(false);
+}
+
+// The captions of a toolbar's links, one after another.
+String Captions(const String& ABar) {
+  String captions;
+  if (TqxBar* bar = Program.Bar(ABar))
+    for (int i = 0; i < bar->GetItemLinks()->GetCount(); ++i)
+      captions += (i > 0 ? u" " : u"") + bar->GetItemLinks()->LinkAt(i)->GetCaption();
+  return captions;
+}
+
+// A step in the customization dialog, opened from the toolbars popup and closed by Esc.
+TSweepStep InDialog(std::string AName, std::function<void()> ARun) {
+  return Step(std::move(AName), [run = std::move(ARun)] {
+    OpenCustomizing();
+    bar_sweep_support::ExpectInRecord([&] { return OpenDialog() != nullptr; }, "the dialog opens");
+    run();
+    EscInDialog();
+  });
+}
+
+// The user's own toolbars the script makes with New, by their captions.
+const String kFirstOwn = u"Custom 1", kSecondOwn = u"Custom 2";
 
 // Each step that customizes ends it, so that no step leaves the dialog open for the next.
 TSweepScript CustomizingScript(TComponent* AManager) {
   auto* form = static_cast<TForm*>(AManager->GetOwner());
   const POINT off = ScreenPoint(form, 150, 240);
+  using bar_sweep_support::ExpectInRecord;
+  using TDialog = TqxBarCustomizationForm;
+  // A link dragged while the program's ticker ticks: its first tick comes while the drag's loop waits.
+  const auto drag = [](std::optional<POINT> AFrom, std::optional<POINT> ATo) {
+    if (!AFrom || !ATo) return;
+    Program.Tick(true);
+    bar_sweep_support::DragItem(*AFrom, {{ATo->x - 1, ATo->y}, *ATo});
+    Program.Tick(false);
+  };
   TSweepScript s;
   s.push_back(Step("a right click on a toolbar, then Esc", [] { RightClickTools({VK_ESCAPE, VK_ESCAPE}); }));
   s.push_back(Step("the toolbars popup: Other unticked", [] { RightClickTools({VK_DOWN, VK_DOWN, VK_RETURN}); }));
   s.push_back(Step("the toolbars popup: Other ticked again", [] { RightClickTools({VK_DOWN, VK_DOWN, VK_RETURN}); }));
   s.push_back(Step("Customize chosen from the toolbars popup, then Esc in the dialog", [] {
     OpenCustomizing();
+    ExpectInRecord([&] { return OpenDialog() != nullptr; }, "the dialog opens");
+    EscInDialog();
+    ExpectInRecord([&] { return OpenDialog() == nullptr; }, "Esc closes the dialog");
+  }));
+  s.push_back(InDialog("while customizing, a right click on a link, then Esc", [] { RightClickTools({VK_ESCAPE}); }));
+  s.push_back(InDialog("while customizing, a link dragged along its toolbar", [=] {
+    drag(LinkOf(u"Tools", 0), LinkOf(u"Tools", 2));
+    ExpectInRecord([&] { return Captions(u"Tools") == u"Two Three One"; }, "One moves to the end of Tools");
+  }));
+  s.push_back(InDialog("while customizing, a link dragged onto another toolbar", [=] {
+    drag(LinkOf(u"Tools", 0), LinkOf(u"Other", 0));
+    ExpectInRecord([&] { return Program.LinkCount(u"Tools") == 2 && Program.LinkCount(u"Other") == 3; },
+                   "the link moves from Tools to Other");
+  }));
+  s.push_back(InDialog("while customizing, a link dragged off the bars", [=] {
+    drag(LinkOf(u"Tools", 0), off);
+    ExpectInRecord([&] { return Program.LinkCount(u"Tools") == 1; }, "the link leaves Tools");
+  }));
+  s.push_back(InDialog("while customizing, a command dragged from the Commands list onto a toolbar", [=] {
+    drag(FirstCommand(), LinkOf(u"Tools", 0));
+    ExpectInRecord([&] { return Program.LinkCount(u"Tools") == 2; }, "the command lands on Tools");
+  }));
+  s.push_back(InDialog("New by its button", [] {
+    BarCommand(&TDialog::BBarNew, 'N', false, true);
+    ExpectInRecord([&] { return Program.Bar(kFirstOwn) != nullptr; }, "a new toolbar");
+  }));
+  s.push_back(InDialog("New by Alt+N while the program's ticker ticks", [] {
+    BarCommand(&TDialog::BBarNew, 'N', true, true, true);
+    ExpectInRecord([&] { return Program.Bar(kSecondOwn) != nullptr; }, "another new toolbar");
+  }));
+  s.push_back(InDialog("Rename by its button", [] {
+    PickBar(kFirstOwn);
+    BarCommand(&TDialog::BBarRename, 'E', false, true);
+    ExpectInRecord([&] { return Program.Bar(kFirstOwn) != nullptr; }, "the toolbar keeps its name");
+  }));
+  s.push_back(InDialog("Rename by Alt+E while the program's ticker ticks", [] {
+    PickBar(kSecondOwn);
+    BarCommand(&TDialog::BBarRename, 'E', true, true, true);
+    ExpectInRecord([&] { return Program.Bar(kSecondOwn) != nullptr; }, "the other toolbar keeps its name");
+  }));
+  s.push_back(InDialog("Delete by its button, the box answered OK", [] {
+    PickBar(kFirstOwn);
+    BarCommand(&TDialog::BBarDelete, 'D', false, false);
+    ExpectInRecord([&] { return Program.Bar(kFirstOwn) == nullptr; }, "the toolbar is deleted");
+  }));
+  s.push_back(InDialog("Delete by Alt+D, the box answered OK", [] {
+    PickBar(kSecondOwn);
+    BarCommand(&TDialog::BBarDelete, 'D', true, false);
+    ExpectInRecord([&] { return Program.Bar(kSecondOwn) == nullptr; }, "the other toolbar is deleted");
+  }));
+  s.push_back(InDialog("Reset by its button, the box answered OK", [] {
+    PickBar(u"Tools");
+    BarCommand(&TDialog::BBarReset, 'R', false, false);
+    ExpectInRecord([&] { return Captions(u"Tools") == u"One Two Three"; }, "Tools is as the program made it");
+  }));
+  s.push_back(InDialog("Reset by Alt+R, the box answered OK", [] {
+    PickBar(u"Other");
+    BarCommand(&TDialog::BBarReset, 'R', true, false);
+    ExpectInRecord([&] { return Captions(u"Other") == u"Four Five"; }, "Other is as the program made it");
+  }));
+  s.push_back(Step("the dialog's Close button", [] {
+    OpenCustomizing();
+    if (auto at = DialogPoint(&TDialog::BClose)) Click(*at);
+    SweepPump();
+    ExpectInRecord([&] { return OpenDialog() == nullptr; }, "Close closes the dialog");
     EscInDialog();
   }));
-  s.push_back(Step("while customizing, a right click on a link, then Esc", [] {
-    OpenCustomizing();
-    RightClickTools({VK_ESCAPE});
-    EscInDialog();
-  }));
-  s.push_back(Step("while customizing, a link dragged onto another toolbar", [] {
-    OpenCustomizing();
-    DragLink(LinkOf(u"Tools", 0), LinkOf(u"Other", 0));
-    EscInDialog();
-  }));
-  s.push_back(Step("while customizing, a link dragged off the bars", [=] {
-    OpenCustomizing();
-    DragLink(LinkOf(u"Tools", 0), off);
-    EscInDialog();
-  }));
-  s.push_back(Step("the dialog's Help button clicked, then Esc in the dialog", [] {
-    OpenCustomizing();
-    if (auto* dialog = dynamic_cast<TqxBarCustomizationForm*>(qxBarActiveCustomizationForm());
-        dialog != nullptr && dialog->BHelp != nullptr && dialog->BHelp->HandleAllocated() &&
-        IsWindowVisible(dialog->BHelp->GetHandle()))
-      Click(ScreenPoint(dialog->BHelp, dialog->BHelp->GetWidth() / 2, dialog->BHelp->GetHeight() / 2));
-    EscInDialog();
+  s.push_back(InDialog("the dialog's Help button clicked", [] {
+    if (auto at = DialogPoint(&TDialog::BHelp)) Click(*at);
   }));
   s.push_back(Step("Customize chosen from the quick-access menu, then Esc in the dialog", [] {
     if (!MarkOf(u"Tools")) return;
@@ -401,6 +509,28 @@ void DoubleClickFloat() {
   SweepWait(300);
 }
 
+// The floating bar "Float" sized by its right (or bottom) border: pressed there, the moves and the
+// release come on the clock, for the loop that sizes it.
+void SizeFloat(bool ARight) {
+  TqxBar* bar = Program.Bar(u"Float");
+  auto* control = bar != nullptr ? dynamic_cast<TqxBarControl*>(bar->GetControl()) : nullptr;
+  if (control == nullptr || control->GetDockingStyle() != dsNone || !control->HandleAllocated()) return;
+  RECT window{};
+  GetWindowRect(control->GetHandle(), &window);
+  const POINT edge = ARight ? POINT{window.right - 2, (window.top + window.bottom) / 2}
+                            : POINT{(window.left + window.right) / 2, window.bottom - 2};
+  const POINT to = ARight ? POINT{edge.x + 40, edge.y} : POINT{edge.x, edge.y + 40};
+  MoveTo(edge);
+  kx::testing::Schedule(50, [edge, to] {
+    kx::win::InjectMouseMove({(edge.x + to.x) / 2, (edge.y + to.y) / 2});
+    kx::win::InjectMouseMove(to);
+    if (GetAsyncKeyState(VK_LBUTTON) < 0) kx::win::InjectMouseButton(VK_LBUTTON, false);
+  });
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  SweepPump();
+  SweepWait(300);
+}
+
 TSweepScript DockingScript(TComponent* AManager) {
   auto* form = static_cast<TForm*>(AManager->GetOwner());
   const POINT dockSpot = ScreenPoint(form, 300, 8);
@@ -415,6 +545,16 @@ TSweepScript DockingScript(TComponent* AManager) {
   }));
   s.push_back(Step("the floating toolbar's caption double clicked", [] { DoubleClickFloat(); }));
   s.push_back(Step("the docked toolbar's grip double clicked", [] { DoubleClickFloat(); }));
+  s.push_back(Step("the floating toolbar sized by its right border", [] { SizeFloat(true); }));
+  s.push_back(Step("the floating toolbar sized by its bottom border", [] { SizeFloat(false); }));
+  s.push_back(Step("the floating toolbar closed by its close button", [] {
+    TqxBar* bar = Program.Bar(u"Float");
+    auto* control = bar != nullptr ? dynamic_cast<TqxBarControl*>(bar->GetControl()) : nullptr;
+    if (control == nullptr || control->GetDockingStyle() != dsNone) return;
+    const TRect close = control->GetCloseButtonRect();
+    if (!close.IsEmpty()) Click(ScreenCentre(control, close));
+    bar_sweep_support::ExpectInRecord([&] { return !bar->GetVisible(); }, "the toolbar is closed");
+  }));
   s.push_back(Step("time passes", [] { SweepWait(2000); }));
   return s;
 }
@@ -571,12 +711,20 @@ TSweepScript PopupMenuScript(TComponent*) {
 
 } // namespace customizing_sweep
 
-TEST_F(BarCustomizingSweepTest, Customizing) {
+class BarCustomizingDialogSweepParts : public BarCustomizingSweepTest, public ::testing::WithParamInterface<int> {};
+
+// Played in 3 parts, each its own test.
+TEST_P(BarCustomizingDialogSweepParts, Customizing) {
   using namespace customizing_sweep;
   TSweepFixture fixture = Fixture("customizing", BuildStored, CustomizingScript, u"Tools");
   fixture.MakeForm = StoredForm;
+  fixture.Boxes = {u"Are you sure you want to delete the", u"Are you sure you want to reset the changes"};
+  fixture.Shard = GetParam();
+  fixture.Shards = 3;
   kx::testing::RunSweep(fixture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, BarCustomizingDialogSweepParts, ::testing::Range(0, 3));
 
 TEST_F(BarCustomizingSweepTest, Docking) {
   using namespace customizing_sweep;

@@ -1,15 +1,25 @@
 #pragma once
 // What the bars' sweep scripts share: where a part of a control and a shown link stand on the screen,
-// the manager of a form, and a toolbar dragged by its caption.
+// the manager of a form, a form read from its stream, a toolbar dragged by its caption and an item
+// dragged in customizing mode.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <initializer_list>
 #include <vector>
 
+#include "bars/qxBarBar.h"
+#include "bars/qxBarButton.h"
 #include "bars/qxBarItemLink.h"
+#include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
+#include "bars/qxBarManagerCategories.h"
 #include "bars/qxBarToolbarControl.h"
+#include "bars/qxBars.h"
 #include "platform/framework/Controls.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/Streams.h"
 #include "testing/ScheduledInput.h"
 #include "testing/SweepScripts.h"
 
@@ -72,6 +82,73 @@ inline void DragBar(TqxBar* ABar, std::initializer_list<POINT> AOffsets, POINT A
   });
   kx::testing::SweepPump();
   kx::testing::SweepWait(300 + ARest);
+}
+
+// The record of a sweep runs in the test's own process, each scene in a copy of it: what a step did
+// is checked in the record, where no handler acted (and freed what the check reads).
+inline pid_t& RecordProcess() {
+  static pid_t pid = 0;
+  return pid;
+}
+template <class TDone> void ExpectInRecord(TDone ADone, const char* AWhat) {
+  if (getpid() != RecordProcess()) return;
+  EXPECT_TRUE(ADone()) << "the step did not do what it names: " << AWhat;
+}
+
+// An item dragged in customizing mode from AFrom through APath, where it is let go. The drag starts
+// with the first move off the press; its loop (and the drag detection of a list before it) takes the
+// cursor where that move left it, then waits: the rest of the moves and the release come on the clock.
+inline void DragItem(POINT AFrom, std::vector<POINT> APath) {
+  kx::testing::sweep::MoveTo(AFrom);
+  kx::testing::Schedule(50, [AFrom, APath] {
+    kx::win::InjectMouseMove({AFrom.x + 8, AFrom.y + 8});
+    kx::testing::Schedule(100, [APath] {
+      for (POINT p : APath) kx::win::InjectMouseMove(p);
+      if (GetAsyncKeyState(VK_LBUTTON) < 0) kx::win::InjectMouseButton(VK_LBUTTON, false);
+    });
+  });
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  kx::testing::SweepPump();
+  kx::testing::SweepWait(400);
+}
+
+inline TqxBar* AddStoredBar(TqxBarManager* AManager, const String& ACaption, int ARow,
+                            std::initializer_list<const char16_t*> AButtons) {
+  TqxBar* bar = AManager->GetBars()->Add();
+  bar->SetCaption(ACaption);
+  bar->SetDockingStyle(dsTop);
+  bar->SetRow(ARow);
+  for (const char16_t* caption : AButtons) {
+    auto* button = NewObject<TqxBarButton>(AManager->GetOwner());
+    button->SetName(String(u"Button") + caption);
+    button->SetCaption(caption);
+    button->SetCategory(0);
+    bar->GetItemLinks()->Add(button);
+  }
+  bar->SetVisible(true);
+  return bar;
+}
+
+// The form as the program's designer left it, read from its stream (so that its toolbars can be
+// reset): a manager with the toolbars "Tools" (One, Two, Three) and "Other" (Four, Five).
+inline TForm* StoredForm() {
+  RegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
+  auto* designed = NewObject<TForm>(nullptr);
+  auto* manager = NewObject<TqxBarManager>(designed);
+  manager->SetName(u"BarManager");
+  // A style whose toolbars show the mark.
+  manager->SetStyle(bmsFlat);
+  manager->GetCategories()->Add(u"Commands");
+  AddStoredBar(manager, u"Tools", 0, {u"One", u"Two", u"Three"});
+  AddStoredBar(manager, u"Other", 1, {u"Four", u"Five"});
+  TMemoryStream stream;
+  stream.WriteComponent(designed);
+  designed->Free();
+  stream.SetPosition(0);
+  auto* form = NewObject<TForm>(Application);
+  stream.ReadComponent(form);
+  UnRegisterClasses({TqxBarManager::StaticClass(), TqxBarButton::StaticClass()});
+  return form;
 }
 
 } // namespace bar_sweep_support

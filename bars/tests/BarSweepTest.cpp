@@ -431,7 +431,9 @@ TComponent* BuildToolbars(TForm* AForm) {
   t.Container = AddItemOf<TqxBarContainerItem>(manager, find, u"More");
   // Its menu has a band down the side that the program paints.
   t.Container->SetBarSize(16);
+  // Two entries: the menu gives them back one after the other as it closes.
   AddEntry(manager, t.Container->GetItemLinks(), u"&Inner");
+  AddEntry(manager, t.Container->GetItemLinks(), u"&Outer");
   t.Find->SetVisible(true);
 
   t.Float = manager->GetBars()->Add();
