@@ -90,6 +90,8 @@ private:
   void DrawDragLine();
   void DropBeginGroup();
   void DropItemLink();
+  // The dropped link becomes the selected one of its bar window and of the manager.
+  void SelectDroppedLink(TCustomqxBarControl* ABar, TqxBarItemLink* ALink);
   void RemoveDraggedLink();
   void NotifyDesigner();
   // The dragged item or link went away meanwhile.
