@@ -557,7 +557,7 @@ void TqxBarDragInfo::DropBeginGroup() {
     if (bar != nullptr && link->GetControl() != nullptr) bar->SetKeySelectedControl(link->GetControl());
     return;
   }
-  if (bar != nullptr) bar->SetSelectedLink(link);
+  if (bar != nullptr) SelectDroppedLink(bar, link);
   link->SetBeginGroup(delta > 0);
 }
 
@@ -618,7 +618,7 @@ void TqxBarDragInfo::DropItemLink() {
     link->BringToTopInRecentList(true);
     if (alive->Ref != nullptr) {
       link->CreateControl();
-      bar->SetSelectedLink(link);
+      SelectDroppedLink(bar, link);
     }
     // OnItemLinkDelete of the link that moved may free the bar dropped on (the new link with it),
     // or the manager with its form.
@@ -646,6 +646,13 @@ void TqxBarDragInfo::DropItemLink() {
   }
   end();
   if (announcing.alive()) links->ReleaseAnnouncements();
+}
+
+void TqxBarDragInfo::SelectDroppedLink(TCustomqxBarControl* ABar, TqxBarItemLink* ALink) {
+  // Both halves of the customizing selection: the bar's update after the drop selects the link
+  // again only from the manager's.
+  ABar->SetSelectedLink(ALink);
+  if (ALink->GetControl() != nullptr) FBarManager->SetSelectedItem(ALink->GetControl());
 }
 
 void TqxBarDragInfo::DropCategory() {

@@ -90,6 +90,8 @@ private:
   void DrawDragLine();
   void DropBeginGroup();
   void DropItemLink();
+  // The dropped link becomes the selected one of its bar window and of the manager.
+  void SelectDroppedLink(TCustomqxBarControl* ABar, TqxBarItemLink* ALink);
   // False when the handlers of the link going freed the manager (and this with it).
   bool RemoveDraggedLink();
   void NotifyDesigner();

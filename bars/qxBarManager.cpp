@@ -727,9 +727,23 @@ void TqxBarManager::ApplyUpdateState(bool ALock, bool ACheckBarsChanges) {
       for (int i = 0; i < FBars->GetCount(); ++i)
         if (TqxBar* bar = FBars->BarAt(i); bar->GetChanged() && bar->GetControl() != nullptr)
           changed.push_back(bar->GetControl());
+    // The customizing selection names a control that is made anew here: it goes to the link's new
+    // control afterwards, as a bar's own update does.
+    TCustomqxBarControl* selectedBar = nullptr;
+    TqxBarItemLink* selectedLink = nullptr;
+    if (GetIsCustomizing() && FSelectedItem != nullptr &&
+        std::find(changed.begin(), changed.end(), FSelectedItemBar) != changed.end()) {
+      selectedBar = FSelectedItemBar;
+      selectedLink = FSelectedItem->GetItemLink();
+    }
+    const detail::object_watch selectedAlive(selectedLink);
     for (TCustomqxBarControl* control : changed) control->RecreateItemControls();
     for (TCustomqxBarControl* control : changed)
       if (qxBarIsLiveBarControl(control)) control->UpdateBar(false);
+    if (selectedAlive.alive() && FSelectedItem == nullptr && qxBarIsLiveBarControl(selectedBar) &&
+        selectedBar->GetItemLinks() != nullptr && selectedBar->GetItemLinks()->IndexOf(selectedLink) >= 0 &&
+        selectedLink->GetControl() != nullptr)
+      selectedBar->SetKeySelectedControl(selectedLink->GetControl());
     // The docks drop the rows their bars left and lay out again.
     for (TqxDockControl* dock : std::vector<TqxDockControl*>(FDockControls)) {
       for (int i = dock->GetRowCount() - 1; i >= 0; --i)

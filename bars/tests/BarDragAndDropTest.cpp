@@ -156,6 +156,25 @@ protected:
     link_drag_steps.clear();
     Pump();
   }
+  // The drag as the mouse gives it: pressed at APress, moved to AStart past the drag distance,
+  // which starts the drag, then ASteps; the last step ends the drag.
+  void MouseDrag(POINT APress, POINT AStart, std::vector<std::function<void()>> ASteps) {
+    kx::win::InjectMouseMove(APress);
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    auto* pressed = dynamic_cast<TCustomqxBarControl*>(FindControl(WindowFromPoint(APress)));
+    EXPECT_TRUE(pressed != nullptr && pressed->IsItemDragArmed()) << "the press arms the drag";
+    link_drag_capture = Manager->PopupOwnerWindow();
+    link_drag_steps = std::move(ASteps);
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_link_drag_step, nullptr, GetCurrentThreadId());
+    kx::win::InjectMouseMove(AStart);
+    Pump();
+    UnhookWindowsHookEx(hook);
+    link_drag_capture = nullptr;
+    EXPECT_TRUE(link_drag_steps.empty()) << "the drag ended early";
+    link_drag_steps.clear();
+    Pump();
+  }
   // Moves to each point in turn, then releases the button.
   void DragAndDrop(TqxBarItemLink* ALink, POINT AStart, std::vector<POINT> APoints) {
     std::vector<std::function<void()>> steps;
@@ -823,24 +842,61 @@ TEST_F(BarDragAndDropTest, APressAndAMoveOnALinkStartTheDrag) {
   SetDesigning(true);
   TqxBar* bar = NewBar("A B C", 300, 300);
   TqxBarItemLink* a = Link(bar, 0);
-  kx::win::InjectMouseMove(At(a, 20));
-  kx::win::InjectMouseButton(VK_LBUTTON, true);
-  Pump();
-  ASSERT_TRUE(bar->GetControl()->IsItemDragArmed());
-  link_drag_capture = Manager->PopupOwnerWindow();
-  link_drag_steps = {[&] { kx::win::InjectMouseMove(At(Link(bar, 2), 30)); },
-                     [&] {
-                       EXPECT_EQ(Info()->GetDraggingItemLink(), a);
-                       kx::win::InjectMouseButton(VK_LBUTTON, false);
-                     }};
-  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_link_drag_step, nullptr, GetCurrentThreadId());
-  kx::win::InjectMouseMove(At(a, 32));
-  Pump();
-  UnhookWindowsHookEx(hook);
-  link_drag_capture = nullptr;
-  EXPECT_TRUE(link_drag_steps.empty());
-  link_drag_steps.clear();
+  MouseDrag(At(a, 20), At(a, 32),
+            {[&] {
+               EXPECT_TRUE(Info()->IsDragging());
+               kx::win::InjectMouseMove(At(Link(bar, 2), 30));
+             },
+             [&] {
+               EXPECT_EQ(Info()->GetDraggingItemLink(), a);
+               kx::win::InjectMouseButton(VK_LBUTTON, false);
+             }});
   EXPECT_EQ(Spec(bar), "B C A");
+}
+
+// While the user customizes, the link a drop leaves is the selected one, on its bar window and
+// in the manager: moved along its bar, moved onto another bar, or given a group mark in place.
+TEST_F(BarDragAndDropTest, TheDroppedLinkIsLeftSelectedWhileCustomizing) {
+  struct Case {
+    const char* Name;
+    int Dragged;               // a link of the first bar
+    int TargetBar, TargetLink; // 0 the first bar, 1 the second
+    int DX;                    // into the target link
+    std::string ExpectedFirst, ExpectedSecond;
+    int Selected; // the link of the target bar left selected
+  };
+  const Case cases[] = {
+      {"along its bar", 0, 0, 2, 30, "B C A", "D E", 2},
+      {"onto another bar", 0, 1, 0, 10, "B C", "A D E", 0},
+      {"in place, more than 3 pixels on", 1, 0, 1, 30, "A |B C", "D E", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxBar* first = NewBar("A B C", 300, 300);
+    TqxBar* second = NewBar("D E", 300, 400);
+    Manager->Customizing(true);
+    Pump();
+    ASSERT_NE(qxBarActiveCustomizationForm(), nullptr);
+    first->GetControl()->CalcViewInfo();
+    second->GetControl()->CalcViewInfo();
+    TqxBar* target = c.TargetBar == 0 ? first : second;
+    TqxBarItemLink* dragged = Link(first, c.Dragged);
+    const POINT press = At(dragged, 10);
+    ASSERT_EQ(WindowFromPoint(press), first->GetControl()->GetHandle());
+    const POINT to = At(Link(target, c.TargetLink), c.DX);
+    MouseDrag(press, At(dragged, 16),
+              {[&] { kx::win::InjectMouseMove(to); }, [] { kx::win::InjectMouseButton(VK_LBUTTON, false); }});
+    EXPECT_EQ(Spec(first), c.ExpectedFirst);
+    EXPECT_EQ(Spec(second), c.ExpectedSecond);
+    TqxBarItemLink* selected = Link(target, c.Selected);
+    EXPECT_EQ(target->GetControl()->GetSelectedLink(), selected);
+    EXPECT_NE(selected->GetControl(), nullptr);
+    EXPECT_EQ(Manager->GetSelectedItem(), selected->GetControl());
+    Manager->Customizing(false);
+    Pump();
+    first->Free();
+    second->Free();
+  }
 }
 
 // A menu scroll timer's tick that finds the mouse gone: the menu stops scrolling and hands
@@ -926,27 +982,16 @@ TEST_F(BarDragAndDropTest, ALinkDraggedOutOfAMenuThatClosesUnderTheDragIsDropped
   TCustomqxBarControl* menu = first->GetItemLinks()->GetBarControl();
   ASSERT_NE(menu, nullptr);
   TqxBarItemLink* x = first->GetItemLinks()->LinkAt(0);
-  kx::win::InjectMouseMove(At(x, 20));
-  kx::win::InjectMouseButton(VK_LBUTTON, true);
-  Pump();
-  ASSERT_TRUE(menu->IsItemDragArmed());
   TkxObjectLink* menuAlive = kxNewObjectLink(menu);
-  link_drag_capture = Manager->PopupOwnerWindow();
-  link_drag_steps = {[&] { kx::win::InjectMouseMove(At(Link(bar, 2), 10)); },
-                     [&] {
-                       EXPECT_EQ(first->GetItemLinks()->GetBarControl(), nullptr) << "the first menu closed";
-                       ASSERT_NE(second->GetItemLinks()->GetBarControl(), nullptr) << "the second one opened";
-                       EXPECT_EQ(Info()->GetDraggingItemLink(), x);
-                       kx::win::InjectMouseMove(At(second->GetItemLinks()->LinkAt(0), 10, 2));
-                     },
-                     [&] { kx::win::InjectMouseButton(VK_LBUTTON, false); }};
-  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, run_link_drag_step, nullptr, GetCurrentThreadId());
-  kx::win::InjectMouseMove(At(x, 32));
-  Pump();
-  UnhookWindowsHookEx(hook);
-  link_drag_capture = nullptr;
-  EXPECT_TRUE(link_drag_steps.empty()) << "the drag ended early";
-  link_drag_steps.clear();
+  MouseDrag(At(x, 20), At(x, 32),
+            {[&] { kx::win::InjectMouseMove(At(Link(bar, 2), 10)); },
+             [&] {
+               EXPECT_EQ(first->GetItemLinks()->GetBarControl(), nullptr) << "the first menu closed";
+               ASSERT_NE(second->GetItemLinks()->GetBarControl(), nullptr) << "the second one opened";
+               EXPECT_EQ(Info()->GetDraggingItemLink(), x);
+               kx::win::InjectMouseMove(At(second->GetItemLinks()->LinkAt(0), 10, 2));
+             },
+             [&] { kx::win::InjectMouseButton(VK_LBUTTON, false); }});
   EXPECT_EQ(Spec(first->GetItemLinks()), "Y");
   EXPECT_EQ(Spec(second->GetItemLinks()), "X Z");
   EXPECT_EQ(Info()->GetDraggingState(), dsNoDrag);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 
@@ -414,30 +415,86 @@ TEST_F(BarToolbarControlTest, EmptyBarsHaveTheirLeastLength) {
   EXPECT_EQ(control->CalcMinHeight(dsLeft), painter->GetButtonHeight(16, control->FTextSize));
 }
 
-TEST_F(BarToolbarControlTest, SizingAFloatingBarByItsTopEdgeNarrowsIt) {
+// A floating bar's border dragged with the mouse: the dragged edge goes where the links wrap for
+// the size the mouse asks, the other edges follow from the rows.
+TEST_F(BarToolbarControlTest, DraggingAFloatingBarsBorderWrapsItsLinks) {
   struct Case {
-    int Height; // client height asked for
-    TSize Client;
+    const char* Name;
+    int FloatTop;
+    char Edge;       // 'l', 'r', 't' or 'b'
+    int Along;       // how far the edge is dragged, outward positive
+    TSize Client;    // the client size the bar ends with
+    bool FixedRight; // the right edge stays where it was (else the left one does)
+    int Top;         // the window's top afterwards; INT_MIN: where the rows put it
+    std::vector<TRect> Rects;
   };
-  // Four links of 40 x 20: one row of 160 is too low for 35; three in a row (120) give 40. Asking
-  // for far more ends where the links stand one in a row at the least width, still too low.
-  const Case cases[] = {{35, {120, 40}}, {500, {51, 80}}};
-  TqxBar* bar = NewBar({{}, {}, {}, {}});
-  bar->SetFloatClientWidth(160);
-  bar->SetVisible(true);
-  TqxBarControl* control = ControlOf(bar);
-  const int horz = bar->GetHorzContentOffsets(dsNone);
-  const int vert = bar->GetVertContentOffsets(dsNone);
+  const std::vector<TRect> threeInARow{{0, 0, 40, 20}, {40, 0, 80, 20}, {80, 0, 120, 20}, {0, 20, 40, 40}};
+  const std::vector<TRect> oneInARow{{0, 0, 40, 20}, {0, 20, 40, 40}, {0, 40, 40, 60}, {0, 60, 40, 80}};
+  // Four links of 40 x 20 in one row of 160.
+  const Case cases[] = {
+      {"right edge in by 30: three in a row", 300, 'r', -30, {120, 40}, false, INT_MIN, threeInARow},
+      {"left edge in by 30: three in a row", 300, 'l', -30, {120, 40}, true, INT_MIN, threeInARow},
+      // A client height of 35 asked: the bar narrows one pixel at a time until it is that tall.
+      {"bottom edge down by 15", 300, 'b', 15, {120, 40}, false, INT_MIN, threeInARow},
+      // Far more asked than one link in a row gives: the width stops at the least one, the height
+      // stays below the request, and the top edge stops with it.
+      {"top edge far up", 500, 't', 300, {51, 80}, false, INT_MIN, oneInARow},
+      // The rows would put the top above -15: the bar is held there.
+      {"top edge up to the screen's top", 2, 't', 3, {120, 40}, false, -15, threeInARow},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Height);
-    TRect r(300, 600 - c.Height - vert, 300 + 160 + horz, 600);
-    control->CalcFloatingSizingRect(WMSZ_TOP, r);
-    EXPECT_EQ(r, TRect(300, 600 - c.Client.cy - vert, 300 + c.Client.cx + horz, 600));
+    SCOPED_TRACE(c.Name);
+    TqxBar* bar = NewBar({{}, {}, {}, {}});
+    bar->SetFloatLeft(300);
+    bar->SetFloatTop(c.FloatTop);
+    bar->SetFloatClientWidth(160);
+    bar->SetVisible(true);
+    Pump();
+    TqxBarControl* control = ControlOf(bar);
+    ASSERT_EQ(control->GetClientHeight(), 20);
+    RECT before{};
+    GetWindowRect(control->GetHandle(), &before);
+    const int midX = (before.left + before.right) / 2, midY = (before.top + before.bottom) / 2;
+    POINT from{}, to{};
+    switch (c.Edge) {
+    case 'l':
+      from = {before.left, midY}, to = {before.left - c.Along, midY};
+      break;
+    case 'r':
+      from = {before.right - 1, midY}, to = {before.right - 1 + c.Along, midY};
+      break;
+    case 't':
+      from = {midX, before.top}, to = {midX, before.top - c.Along};
+      break;
+    default:
+      from = {midX, before.bottom - 1}, to = {midX, before.bottom - 1 + c.Along};
+      break;
+    }
+    kx::win::InjectMouseMove(from);
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    kx::win::InjectMouseMove(to);
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(control->GetClientWidth(), c.Client.cx);
+    EXPECT_EQ(control->GetClientHeight(), c.Client.cy);
+    RECT after{};
+    GetWindowRect(control->GetHandle(), &after);
+    if (c.FixedRight)
+      EXPECT_EQ(after.right, before.right);
+    else
+      EXPECT_EQ(after.left, before.left);
+    if (c.Top != INT_MIN)
+      EXPECT_EQ(after.top, c.Top);
+    else if (c.Edge == 't')
+      EXPECT_EQ(after.bottom, before.bottom);
+    else
+      EXPECT_EQ(after.top, before.top);
+    for (int i = 0; i < static_cast<int>(c.Rects.size()); ++i) EXPECT_EQ(ItemRect(bar, i), c.Rects[i]) << i;
+    bar->Free();
+    Pump();
   }
-  // The caption is never dragged above -15.
-  TRect r(300, -100, 300 + 160 + horz, -100 + 20 + vert);
-  control->CalcFloatingSizingRect(WMSZ_RIGHT, r);
-  EXPECT_EQ(r.Top, -15);
 }
 
 // --- the window ------------------------------------------------------------------------------------

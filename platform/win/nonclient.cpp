@@ -473,7 +473,11 @@ LRESULT sys_command(HWND AWnd, WPARAM ACommand, LPARAM ALParam) {
   POINT point{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)};
   switch (ACommand & 0xFFF0) {
   case SC_SIZE:
-    if ((style & WS_THICKFRAME) && !(style & (WS_MINIMIZE | WS_MAXIMIZE))) move_size(AWnd, ACommand, point);
+    // A press on a border the window's own hit test answered sizes it whatever its frame: windows
+    // without a sizing frame draw and hit-test their borders themselves. Only the system menu's Size
+    // (no edge in the low bits) needs the frame.
+    if (!(style & (WS_MINIMIZE | WS_MAXIMIZE)) && ((style & WS_THICKFRAME) || (ACommand & 0x000F) != 0))
+      move_size(AWnd, ACommand, point);
     break;
   case SC_MOVE:
     if (!(style & WS_MAXIMIZE)) move_size(AWnd, ACommand, point);

@@ -147,6 +147,69 @@ TEST_F(NonClientTest, DraggingTheCaptionMovesAndACornerSizes) {
   Handler() = nullptr;
 }
 
+// A window without a sizing frame that answers border codes from its own hit test is sized through
+// them, as a framed one is; the system menu's Size still needs the frame.
+TEST_F(NonClientTest, ABorderCodeFromTheWindowsOwnHitTestSizesAFramelessWindow) {
+  HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+  static std::vector<WPARAM> edges;
+  Handler() = [](HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) {
+    if (AMsg == WM_SIZING) edges.push_back(AWParam);
+    if (AMsg != WM_NCHITTEST) return false;
+    RECT r;
+    GetWindowRect(AWnd, &r);
+    const int x = GET_X_LPARAM(ALParam), y = GET_Y_LPARAM(ALParam);
+    if (y < r.top + 4)
+      AResult = HTTOP;
+    else if (x >= r.right - 4)
+      AResult = HTRIGHT;
+    else if (y >= r.bottom - 4)
+      AResult = HTBOTTOM;
+    else if (x < r.left + 4)
+      AResult = HTLEFT;
+    else
+      return false;
+    return true;
+  };
+  struct Case {
+    const char* Edge;
+    POINT From, To;
+    RECT Expected;
+    WPARAM Sizing;
+  };
+  const Case cases[] = {
+      {"right", {298, 150}, {338, 170}, {100, 100, 340, 200}, WMSZ_RIGHT},
+      {"bottom", {200, 198}, {230, 228}, {100, 100, 300, 230}, WMSZ_BOTTOM},
+      {"top", {200, 101}, {180, 131}, {100, 130, 300, 200}, WMSZ_TOP},
+      {"left", {101, 150}, {71, 150}, {70, 100, 300, 200}, WMSZ_LEFT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Edge);
+    SetWindowPos(hwnd, nullptr, 100, 100, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    edges.clear();
+    kx::win::InjectMouseMove(c.From);
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    kx::win::InjectMouseMove(c.To);
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, c.Expected);
+    EXPECT_EQ(edges, std::vector<WPARAM>{c.Sizing});
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+  // From the keyboard nothing starts: the Esc that would end a loop is still waiting afterwards.
+  SetFocus(hwnd);
+  Log().clear();
+  kx::win::InjectKey(VK_ESCAPE, true);
+  SendMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE, 0);
+  EXPECT_TRUE(Messages(hwnd, {WM_ENTERSIZEMOVE}).empty());
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+  Pump();
+  Handler() = nullptr;
+}
+
 // The window holds the mouse from the press on: a first step that leaves the window, up through its
 // top or left through its left edge, moves it all the same, and the release ends the drag wherever
 // it is, so that the next press on the caption is a click that leaves the window where it is.
