@@ -295,6 +295,58 @@ TEST_F(BarSubItemControlTest, AContainerInAMenuReadsInParentheses) {
   Manager->SetDesigning(false, false);
 }
 
+// A list item without strings, or a container without links, whose OnGetData comes after it was
+// put in a menu shows in that menu: OnGetData is asked as the menu opens, and what it gives are
+// the menu's entries.
+TEST_F(BarSubItemControlTest, AContainerGivenOnGetDataLateIsAskedAsTheMenuOpens) {
+  auto* list = static_cast<TqxBarListItem*>(Manager->AddItem(TqxBarListItem::StaticClass()));
+  auto* container = static_cast<TqxBarContainerItem*>(Manager->AddItem(TqxBarContainerItem::StaticClass()));
+  TqxBarItem* third = Manager->AddItem(TqxBarButton::StaticClass());
+  third->SetCaption(u"Third");
+  struct Case {
+    const char* Name;
+    TCustomqxBarContainerItem* Item;
+    std::function<void()> Fill;
+    std::vector<String> Entries;
+  };
+  const Case cases[] = {
+      {"list item",
+       list,
+       [&] {
+         list->GetItems()->Clear();
+         list->GetItems()->Add(u"First");
+         list->GetItems()->Add(u"Second");
+       },
+       {u"&1 First", u"&2 Second"}},
+      {"container item",
+       container,
+       [&] {
+         if (container->GetItemLinks()->GetCount() == 0) container->GetItemLinks()->Add(third);
+       },
+       {u"Third"}},
+  };
+  TqxBarItemLinks* links = File->GetItemLinks();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxBarItemLink* link = links->Add(c.Item);
+    int asked = 0;
+    c.Item->SetOnGetData([&](TObject*) {
+      ++asked;
+      c.Fill();
+    });
+    ASSERT_NE(OpenFile(), nullptr);
+    EXPECT_EQ(asked, 1);
+    std::vector<String> shown;
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i)
+      shown.push_back(links->VisibleItemAt(i)->GetItem()->GetCaption());
+    std::vector<String> expected{u"Open", u"Recent"};
+    expected.insert(expected.end(), c.Entries.begin(), c.Entries.end());
+    EXPECT_EQ(shown, expected);
+    Keys({VK_ESCAPE, VK_ESCAPE});
+    link->Free();
+  }
+}
+
 // A sub-item's detaching bar is one of the manager's bars (the main menu is the first), by index;
 // it goes with the bar.
 TEST_F(BarSubItemControlTest, ADetachingBarIsOneOfTheManagersBars) {
