@@ -543,6 +543,45 @@ TEST_F(BarSubItemControlTest, AMenuWithoutItsOwnBarDoesNotTearOff) {
   Pump();
 }
 
+// A program that frees the sub-item as its menu is torn off ends the menu mode with the menu:
+// pointing at a title opens nothing, and the next click on it opens its menu (under the standard
+// style a press on a title whose menu is open would close that menu).
+TEST_F(BarSubItemControlTest, ATearOffWhoseHandlerFreesTheSubItemLeavesNoMenuMode) {
+  Manager->SetStyle(bmsStandard);
+  TqxBarSubItem* edit = AddSubItem(MainMenu->GetItemLinks(), u"Edit");
+  AddButton(edit->GetItemLinks(), u"Undo");
+  TqxBar* torn = Manager->GetBars()->Add();
+  torn->SetCaption(u"File");
+  torn->GetItemLinks()->Add(Open);
+  File->SetDetachable(true);
+  File->SetDetachingBar(1);
+  File->SetOnDetaching([this](TObject*) { File->Free(); });
+  Pump();
+  TqxBarSubMenuControl* menu = OpenFile();
+  ASSERT_NE(menu, nullptr);
+  const TPoint origin = WindowOrigin(menu);
+  TRect caption = menu->GetDetachCaptionRect();
+  caption.Offset(origin.X, origin.Y);
+  const TPoint on(caption.Left + 10, (caption.Top + caption.Bottom) / 2);
+  MoveTo(on);
+  ASSERT_TRUE(menu->GetDetachCaptionSelected());
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  for (int step = 1; step <= 3; ++step) MoveTo(TPoint(on.X + 40 * step, on.Y + 50 * step));
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  ASSERT_EQ(MainMenu->GetItemLinks()->GetCount(), 1) << "File went with its handler";
+  EXPECT_FALSE(torn->GetVisible()) << "nothing was torn off";
+
+  MoveTo(CenterOf(edit->GetLink(0)));
+  EXPECT_EQ(MenuOf(edit), nullptr) << "out of menu mode, pointing at a title opens nothing";
+  ClickAt(edit->GetLink(0));
+  TqxBarSubMenuControl* opened = MenuOf(edit);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(IsWindowVisible(opened->GetHandle()));
+  EXPECT_TRUE(ControlOf(edit)->IsDroppedDown());
+}
+
 // A command used in a sub-menu counts as use of the entry that opened the sub-menu: that entry
 // becomes the most recent of its own menu.
 TEST_F(BarSubItemControlTest, UseInASubMenuClimbsToTheEntryThatOpenedIt) {
