@@ -163,8 +163,6 @@ class TkxButtonGlyph : public TObject {
   void SetNumGlyphs(int AValue);
   int GetImageIndex() const { return FImageIndex; }
   void SetImageIndex(int AValue);
-  // Not while the button's action supplies the index: the action is stored instead.
-  bool IsImageIndexStored();
   TCustomImageList* GetImages() const { return FImages; }
   void SetImages(TCustomImageList* AValue);
   TColor GetTransparentColor() const { return FGlyph->GetTransparentColor(); }
