@@ -76,10 +76,11 @@ Window* descend(Window* AWindow, POINT APoint, const std::set<Window*>& ASkip) {
   return AWindow;
 }
 
-// The deepest window under a screen point by geometry alone (under the lock).
+// The deepest window under a screen point by geometry alone (under the lock). A minimized window
+// is there as its caption strip, unless parked off the screen.
 Window* window_at(POINT APoint, const std::set<Window*>& ASkip) {
   for (Window* top : desktop()->Children) {
-    if (ASkip.count(top) || !(top->Style & WS_VISIBLE) || (top->Style & WS_MINIMIZE)) continue;
+    if (ASkip.count(top) || !(top->Style & WS_VISIBLE)) continue;
     if ((top->ExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
     if (!point_in_window(top, APoint)) continue;
     if (top->Style & WS_DISABLED) return top;

@@ -389,6 +389,8 @@ void frame_sizes(DWORD AStyle, DWORD AExStyle, RECT& AInsets);
 MINMAXINFO min_max_info(HWND AWnd);
 // Where a maximized window goes (parent client coordinates).
 RECT maximized_rect(HWND AWnd, const MINMAXINFO& AInfo);
+// Where a window goes when minimized (parent client coordinates).
+RECT minimized_rect(HWND AWnd);
 
 // --- the non-client model ------------------------------------------------------------------------
 // Where the standard frame puts things, in window coordinates.

@@ -310,9 +310,10 @@ BOOL ShowWindow(HWND AWnd, int ACmdShow) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  RECT maximized_target{};
+  RECT maximized_target{}, minimized_target{};
   if (new_state == WS_MAXIMIZE && !(window->Style & WS_MAXIMIZE))
     maximized_target = maximized_rect(AWnd, min_max_info(AWnd));
+  if (new_state == WS_MINIMIZE && !(window->Style & WS_MINIMIZE)) minimized_target = minimized_rect(AWnd);
   if (new_state != (window->Style & (WS_MINIMIZE | WS_MAXIMIZE)) && ACmdShow != SW_HIDE) {
     if (has_hooks(current_thread(), WH_CBT) &&
         call_hooks(WH_CBT, HCBT_MINMAX, reinterpret_cast<WPARAM>(AWnd), static_cast<LPARAM>(ACmdShow)))
@@ -323,8 +324,7 @@ BOOL ShowWindow(HWND AWnd, int ACmdShow) {
       window->HasNormalRect = true;
     }
     if (new_state == WS_MINIMIZE) {
-      target = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
-                    -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
+      target = minimized_target;
     } else if (new_state == WS_MAXIMIZE) {
       target = maximized_target;
     } else {

@@ -711,6 +711,78 @@ TEST_F(X11Test, UnmappedByTheWindowManagerMeansMinimized) {
   EXPECT_EQ(attributes.x, 100);
 }
 
+// Without a window manager nothing else would keep a minimized window: it stays on the screen as its
+// caption strip at the bottom left, the next one beside it. A click on the strip's restore button, or
+// a double click on its caption, brings the window back where it was.
+TEST_F(X11Test, WithoutAWindowManagerAMinimizedWindowIsACaptionStrip) {
+  HWND top = Captioned();
+  HWND second = Make(u"KxX11TestWindow", u"Second", WS_OVERLAPPEDWINDOW, RECT{500, 100, 800, 300});
+  ShowWindow(second, SW_SHOWNORMAL);
+  Settle();
+  EXPECT_EQ(GetSystemMetrics(SM_ARRANGE) & ARW_HIDE, 0);
+  const LONG cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+  const auto on_server = [&](HWND AWnd) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(FX, XOf(AWnd), &a);
+    return a.map_state == IsViewable ? RECT{a.x, a.y, a.x + a.width, a.y + a.height} : RECT{};
+  };
+  const auto window_rect = [](HWND AWnd) {
+    RECT r{};
+    GetWindowRect(AWnd, &r);
+    return r;
+  };
+  // The first point of the strip's middle row that hits AHit.
+  const auto strip_point = [&](HWND AWnd, LRESULT AHit) {
+    const RECT r = window_rect(AWnd);
+    const int y = (r.top + r.bottom) / 2;
+    for (int x = r.left; x < r.right; ++x)
+      if (SendMessageW(AWnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == AHit) return POINT{x + 1, y};
+    return POINT{-1, -1};
+  };
+  const auto click = [&](POINT P, int ACount) {
+    XTestFakeMotionEvent(FX, -1, P.x, P.y, CurrentTime);
+    Settle();
+    for (int i = 0; i < ACount; ++i) {
+      XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+      XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+    }
+    Settle();
+  };
+
+  ShowWindow(top, SW_MINIMIZE);
+  ShowWindow(second, SW_MINIMIZE);
+  Settle();
+  ASSERT_TRUE(IsIconic(top) && IsIconic(second));
+  EXPECT_EQ(window_rect(top), (RECT{0, 1024 - cy, cx, 1024}));
+  EXPECT_EQ(window_rect(second), (RECT{GetSystemMetrics(SM_CXMINSPACING), 1024 - cy,
+                                       GetSystemMetrics(SM_CXMINSPACING) + cx, 1024}));
+  EXPECT_EQ(on_server(top), window_rect(top));
+  EXPECT_EQ(on_server(second), window_rect(second));
+  // The server shows the strip the window system drew.
+  auto drawn = kx::win::CaptureWindow(top);
+  XImage* image = XGetImage(FX, XOf(top), 0, 0, static_cast<unsigned>(cx), static_cast<unsigned>(cy), AllPlanes,
+                            ZPixmap);
+  ASSERT_TRUE(drawn && image);
+  int differing = 0;
+  for (int y = 0; y < cy; ++y)
+    for (int x = 0; x < cx; ++x)
+      if ((XGetPixel(image, x, y) & 0xFFFFFF) != (drawn->Row(y)[x] & 0xFFFFFF)) ++differing;
+  XDestroyImage(image);
+  EXPECT_EQ(differing, 0);
+
+  const POINT restore = strip_point(top, HTMINBUTTON);
+  ASSERT_NE(restore.x, -1) << "the strip has a restore button";
+  click(restore, 1);
+  EXPECT_FALSE(IsIconic(top));
+  EXPECT_EQ(window_rect(top), (RECT{100, 100, 420, 340}));
+  EXPECT_EQ(on_server(top), window_rect(top));
+
+  click(strip_point(second, HTCAPTION), 2);
+  EXPECT_FALSE(IsIconic(second));
+  EXPECT_EQ(window_rect(second), (RECT{500, 100, 800, 300}));
+  EXPECT_EQ(on_server(second), window_rect(second));
+}
+
 TEST_F(X11Test, KeyboardFocusElsewhereDeactivatesTheApplication) {
   HWND top = Captioned();
   ASSERT_EQ(GetActiveWindow(), top);
