@@ -1,6 +1,7 @@
 // Presses on the skinned frames' captions and caption buttons whose pointer goes off the window
 // before the button is up, as an operator's hand goes: on the headless desktop, and on a private X
-// server through its own pointer, without and with a window manager.
+// server through its own pointer, without and with a window manager. There too: the list window
+// minimized where no window manager keeps it.
 
 #include <chrono>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "testing/ChildProcess.h"
 #include "testing/WindowManager.h"
 #include "testing/XPointer.h"
+#include "testing/XWindowPicture.h"
 #include "testing/XvfbServer.h"
 
 namespace {
@@ -193,10 +195,26 @@ protected:
     if (step <= 10) DragOffAndClick(AForm, from, TPoint(-step, 0), TPoint(CaptionAt(AForm).X - 3 * step, from.Y));
   }
 
+  // What the server shows of the form (null when it shows nothing).
+  std::unique_ptr<kx::gdi::Surface> Picture(TCustomForm* AForm) {
+    return kx::testing::ReadXWindow(FServer->Name(), kx::display::X11WindowOf(AForm->GetHandle()));
+  }
+
   std::unique_ptr<kx::testing::XvfbServer> FServer;
   std::unique_ptr<kx::testing::WindowManager> FManager;
   std::unique_ptr<kx::testing::XPointer> FPointer;
 };
+
+std::string DesktopName(const ::testing::TestParamInfo<Desktop>& AInfo) {
+  switch (AInfo.param) {
+  case Desktop::Headless:
+    return "Headless";
+  case Desktop::X11:
+    return "X11";
+  default:
+    return "X11WithAWindowManager";
+  }
+}
 
 // A caption drag whose first step leaves the window moves it with the pointer, in both windows; the
 // settings window, opened again afterwards, takes the mouse as before.
@@ -292,16 +310,44 @@ TEST_P(CaptionPressTest, TheCloseButtonLitAtTheStartGoesOutWhenThePointerLeaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, CaptionPressTest,
-                         ::testing::Values(Desktop::Headless, Desktop::X11, Desktop::Managed),
-                         [](const ::testing::TestParamInfo<Desktop>& AInfo) {
-                           switch (AInfo.param) {
-                           case Desktop::Headless:
-                             return "Headless";
-                           case Desktop::X11:
-                             return "X11";
-                           default:
-                             return "X11WithAWindowManager";
-                           }
-                         });
+                         ::testing::Values(Desktop::Headless, Desktop::X11, Desktop::Managed), DesktopName);
+
+// Where no window manager runs, nothing else would keep a minimized window: it stays on the screen as
+// its caption strip, in the first place at the bottom left, and a double click on the strip's caption
+// (its edges too) or a click on its restore button brings the window back where it was.
+class MinimizedStripTest : public CaptionPressTest {};
+
+TEST_P(MinimizedStripTest, AMinimizedWindowIsACaptionStripThatBringsItBack) {
+  StartShown();
+  const HWND main = frm_main->GetHandle();
+  const TRect normal = WindowRect(frm_main);
+  const TRect strip(0, 1024 - GetSystemMetrics(SM_CYMINIMIZED), GetSystemMetrics(SM_CXMINIMIZED), 1024);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ClickAt(ButtonAt(frm_main, sfiMinimize));
+    ASSERT_TRUE(IsIconic(main));
+    EXPECT_EQ(WindowRect(frm_main), strip);
+    ASSERT_TRUE(OnTheServer(frm_main)) << "the strip is on the screen";
+    ASSERT_TRUE(Icon(frm_main, sfiRestore)) << "the strip has a restore button";
+    expect_reference(Picture(frm_main).get(), "vashtrel_main_minimized_x11");
+    if (round == 0) {
+      // On the strip's top row: a strip does not size, its edges are caption too.
+      Move(TPoint(CaptionAt(frm_main).X, strip.Top));
+      Settle();
+      for (int click = 0; click < 2; ++click) {
+        Button(true);
+        Button(false);
+      }
+      Settle();
+    } else {
+      ClickAt(ButtonAt(frm_main, sfiRestore));
+    }
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_EQ(WindowRect(frm_main), normal);
+    EXPECT_TRUE(OnTheServer(frm_main));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, MinimizedStripTest, ::testing::Values(Desktop::X11), DesktopName);
 
 } // namespace
