@@ -1,7 +1,7 @@
 // Presses on the skinned frames' captions and caption buttons whose pointer goes off the window
 // before the button is up, as an operator's hand goes: on the headless desktop, and on a private X
 // server through its own pointer, without and with a window manager. There too: the list window
-// minimized where no window manager keeps it.
+// minimized where no window manager keeps it, and the caption buttons lit under a resting pointer.
 
 #include <chrono>
 #include <functional>
@@ -199,6 +199,17 @@ protected:
   std::unique_ptr<kx::gdi::Surface> Picture(TCustomForm* AForm) {
     return kx::testing::ReadXWindow(FServer->Name(), kx::display::X11WindowOf(AForm->GetHandle()));
   }
+  // What the server shows of a caption button, row by row.
+  std::vector<std::uint32_t> ButtonPixels(TCustomForm* AForm, TqxSkinFormIcon AIcon) {
+    std::vector<std::uint32_t> pixels;
+    auto picture = Picture(AForm);
+    if (!picture) return pixels;
+    const TRect r = Icon(AForm, AIcon)->FBounds;
+    for (int y = std::max<int>(r.Top, 0); y < std::min<int>(r.Bottom, picture->Height()); ++y)
+      for (int x = std::max<int>(r.Left, 0); x < std::min<int>(r.Right, picture->Width()); ++x)
+        pixels.push_back(picture->Row(y)[x]);
+    return pixels;
+  }
 
   std::unique_ptr<kx::testing::XvfbServer> FServer;
   std::unique_ptr<kx::testing::WindowManager> FManager;
@@ -290,7 +301,8 @@ TEST_P(CaptionPressTest, ACaptionButtonLetGoElsewhereIsOver) {
 }
 
 // The program starts with the pointer where the close button appears (where it appeared when the
-// program ran before): the button is lit, and goes out when the pointer leaves the window.
+// program ran before): the button is lit, on the screen too. The pointer rests there a while, and
+// the button goes out at once when the pointer then leaves the window.
 TEST_P(CaptionPressTest, TheCloseButtonLitAtTheStartGoesOutWhenThePointerLeaves) {
   StartShown();
   const TPoint at = ButtonAt(frm_main, sfiClose);
@@ -301,12 +313,22 @@ TEST_P(CaptionPressTest, TheCloseButtonLitAtTheStartGoesOutWhenThePointerLeaves)
   ASSERT_EQ(ButtonAt(frm_main, sfiClose), at);
   TqxSkinFormIconInfo* close = Icon(frm_main, sfiClose);
   EXPECT_EQ(close->FState, esHot);
+  const auto at_start = OnX11() ? ButtonPixels(frm_main, sfiClose) : std::vector<std::uint32_t>{};
 
+  SettleKnobs(3);
   const TRect r = WindowRect(frm_main);
   Move(TPoint(r.Right + 40, r.Top + 40));
   Settle();
-  SettleKnobs(10);
+  SettleKnobs(1);
   EXPECT_EQ(close->FState, esNormal);
+  if (!OnX11()) return;
+  const auto unlit = ButtonPixels(frm_main, sfiClose);
+  Move(at);
+  Settle();
+  ASSERT_EQ(close->FState, esHot);
+  const auto lit = ButtonPixels(frm_main, sfiClose);
+  ASSERT_NE(lit, unlit) << "a lit button looks lit";
+  EXPECT_EQ(at_start, lit) << "the button was lit on the screen from the start";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, CaptionPressTest,
@@ -349,5 +371,37 @@ TEST_P(MinimizedStripTest, AMinimizedWindowIsACaptionStripThatBringsItBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, MinimizedStripTest, ::testing::Values(Desktop::X11), DesktopName);
+
+// Minimized and brought back by the window manager under the resting pointer, the window lights the
+// button under it; the pointer rests there a while, and the button goes out at once when the pointer
+// then leaves the window.
+class RestoredUnderThePointerTest : public CaptionPressTest {};
+
+TEST_P(RestoredUnderThePointerTest, TheButtonUnderThePointerGoesOutWhenThePointerLeaves) {
+  StartShown();
+  const HWND main = frm_main->GetHandle();
+  const TRect r = WindowRect(frm_main);
+  Move(TPoint(r.Right + 40, r.Top + 40));
+  Settle();
+  const auto unlit = ButtonPixels(frm_main, sfiMinimize);
+  ASSERT_FALSE(unlit.empty());
+
+  ClickAt(ButtonAt(frm_main, sfiMinimize));
+  ASSERT_TRUE(Eventually([&] { return IsIconic(main); }));
+  FManager->Activate(kx::display::X11WindowOf(main));
+  ASSERT_TRUE(Placed(frm_main));
+  ASSERT_FALSE(IsIconic(main));
+  TqxSkinFormIconInfo* minimize = Icon(frm_main, sfiMinimize);
+  EXPECT_EQ(minimize->FState, esHot);
+
+  SettleKnobs(3);
+  Move(TPoint(r.Right + 40, r.Top + 40));
+  Settle();
+  SettleKnobs(1);
+  EXPECT_EQ(minimize->FState, esNormal);
+  EXPECT_EQ(ButtonPixels(frm_main, sfiMinimize), unlit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, RestoredUnderThePointerTest, ::testing::Values(Desktop::Managed), DesktopName);
 
 } // namespace

@@ -673,6 +673,19 @@ void check_mouse_leave(ThreadState&, POINT APoint) {
 
 void recheck_mouse_tracking() { check_mouse_leave(current_thread(), cursor_pos()); }
 
+// A window that came under the resting pointer (shown, moved, restored) has it as much as one the
+// pointer moved onto: its thread hears when the pointer leaves. The thread whose window went from
+// under it (hidden, moved away) hears at once that it has left.
+void top_level_moved_under_pointer() {
+  StateGuard guard(state_lock());
+  InputGlobals& g = globals();
+  Window* under = window_at(g.Cursor, {});
+  if (under && under->Thread && under->Thread->Alive)
+    g.PointerThread = under->Thread;
+  else if (!under)
+    tell_pointer_left();
+}
+
 void window_gone_from_input(HWND AWnd) {
   StateGuard guard(state_lock());
   ThreadState& self = current_thread();

@@ -355,6 +355,8 @@ UINT generic_vk(UINT AVk);
 bool key_scan_code(UINT AVk, UINT& AScan, bool& AExtended);
 // Re-checks mouse tracking after windows moved or disappeared.
 void recheck_mouse_tracking();
+// A top-level window was shown, hidden, moved or sized: the window under the pointer may be another.
+void top_level_moved_under_pointer();
 
 // --- focus and activation ------------------------------------------------------------------------
 bool activate_window(HWND AWnd, bool AMouse, bool AFromShow);

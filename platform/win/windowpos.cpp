@@ -241,6 +241,8 @@ BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, 
     pos.cy = rect_height(new_rect);
   }
   if (!window->Dead) send_message(AWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  // The window's answer may have shaped it anew: what is under the pointer is known after it.
+  if (top_level && (moved || sized || was_visible != now_visible)) top_level_moved_under_pointer();
   if (child_activate && !window->Dead) send_message(AWnd, WM_CHILDACTIVATE, 0, 0);
   return TRUE;
 }
