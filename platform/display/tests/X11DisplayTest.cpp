@@ -11,9 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/display/tests/X11TestSupport.h"
 #include "platform/display/x11.h"
@@ -188,6 +190,22 @@ protected:
     return other;
   }
   Atom Intern(const char* AName) { return XInternAtom(FX, AName, False); }
+
+  // Says on the screen, as a window manager does, that one runs and offers ASupported: its check
+  // window, named on the root, names itself. Destroying the window returned leaves the word of a
+  // manager that has ended.
+  Window AnnounceWindowManager(std::initializer_list<const char*> ASupported) {
+    const Window root = DefaultRootWindow(FX), check = XCreateSimpleWindow(FX, root, 0, 0, 1, 1, 0, 0, 0);
+    for (Window w : {root, check})
+      XChangeProperty(FX, w, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&check), 1);
+    std::vector<Atom> supported;
+    for (const char* name : ASupported) supported.push_back(Intern(name));
+    XChangeProperty(FX, root, Intern("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(supported.data()), static_cast<int>(supported.size()));
+    XSync(FX, False);
+    return check;
+  }
 
   std::vector<Logged> Messages(HWND AWnd, UINT AMsg) {
     std::vector<Logged> found;
@@ -713,8 +731,10 @@ TEST_F(X11Test, UnmappedByTheWindowManagerMeansMinimized) {
 
 // Without a window manager nothing else would keep a minimized window: it stays on the screen as its
 // caption strip at the bottom left, the next one beside it. A click on the strip's restore button, or
-// a double click on its caption, brings the window back where it was.
+// a double click on its caption, brings the window back where it was. A manager that has ended,
+// whose word is still on the root window, keeps nothing either.
 TEST_F(X11Test, WithoutAWindowManagerAMinimizedWindowIsACaptionStrip) {
+  XDestroyWindow(FX, AnnounceWindowManager({"_NET_WM_MOVERESIZE"}));
   HWND top = Captioned();
   HWND second = Make(u"KxX11TestWindow", u"Second", WS_OVERLAPPEDWINDOW, RECT{500, 100, 800, 300});
   ShowWindow(second, SW_SHOWNORMAL);
@@ -1230,14 +1250,7 @@ TEST_F(X11Test, CaptionDragMovesTheXWindowWithoutAWindowManager) {
 // with a window manager that would size it, and not the smallest one the pointer's place now asks.
 TEST_F(X11Test, ASizeReadAfterItsReleaseEndsWhereTheButtonWentUp) {
   HWND top = Captioned();
-  Window root = DefaultRootWindow(FX);
-  Window check = XCreateSimpleWindow(FX, root, 0, 0, 1, 1, 0, 0, 0);
-  XChangeProperty(FX, root, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&check), 1);
-  Atom supported[] = {Intern("_NET_WM_MOVERESIZE")};
-  XChangeProperty(FX, root, Intern("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(supported), 1);
-  XSync(FX, False);
+  Window check = AnnounceWindowManager({"_NET_WM_MOVERESIZE"});
   ASSERT_TRUE(kx::win::CurrentDisplay().OffersSystemMoveSize(top));
   ASSERT_EQ(SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(418, 338)), HTBOTTOMRIGHT);
 
@@ -1261,12 +1274,7 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
 
   // Announce a window manager that can move windows, and listen as it would.
   Window root = DefaultRootWindow(FX);
-  Window check = XCreateSimpleWindow(FX, root, 0, 0, 1, 1, 0, 0, 0);
-  XChangeProperty(FX, root, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&check), 1);
-  Atom supported[] = {Intern("_NET_WM_MOVERESIZE")};
-  XChangeProperty(FX, root, Intern("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(supported), 1);
+  AnnounceWindowManager({"_NET_WM_MOVERESIZE"});
   XSelectInput(FX, root, SubstructureNotifyMask);
   XSync(FX, False);
   auto next_request = [&](XEvent& AEvent) {
