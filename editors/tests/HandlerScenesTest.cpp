@@ -11,6 +11,8 @@
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
 #include "editors/kxComboBox.h"
+#include "editors/kxContainer.h"
+#include "editors/kxContainerInnerListBox.h"
 #include "editors/kxGroupBox.h"
 #include "editors/kxMaskEdit.h"
 #include "editors/kxPopupEdit.h"
@@ -1284,6 +1286,33 @@ TEST_F(EditorHandlerScenesTest, AnEditorStopsWhenItsHandlerEndsItAsItRefusesItsV
        .Build = onDialog(mask),
        .Hook = onValidate(false),
        .Input = closedByOk(u"12", true)},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+// A press on a container's list box that drags the container: the release that a modal loop of
+// OnMouseDown took ends the drag before it starts.
+TEST_F(EditorHandlerScenesTest, TheContainersListBoxStopsWhenItsHandlerEndsItAsItIsDragged) {
+  const THandlerCase cases[] = {
+      {.Name = "container's list box OnMouseDown from a click, the container dragged by a press",
+       .Build =
+           [](TForm* AForm) -> TComponent* {
+             auto* container = Put<TkxContainer>(AForm, 10, 10, 180, 120);
+             auto* list = NewObject<TkxCustomInnerListBox>(container);
+             list->SetParent(container);
+             list->SetContainer(container);
+             container->SetInnerControl(list);
+             container->SetDragMode(dmAutomatic);
+             for (const char16_t* item : {u"apple", u"banana", u"cherry"}) list->GetItems()->Add(item);
+             container->ShortRefreshContainer(false);
+             return list;
+           },
+       .Hook =
+           [](TComponent* AList, std::function<void()> AHandler) {
+             static_cast<TControl*>(AList)->SetOnMouseDown(
+                 TMouseEvent([AHandler](TObject*, TMouseButton, TShiftState, int, int) { AHandler(); }));
+           },
+       .Input = [](TComponent* AList) { Click(At(static_cast<TControl*>(AList), 30, 8)); }},
   };
   kx::testing::RunHandlerScenes(cases);
 }
