@@ -102,6 +102,12 @@ TqxBarListItem::TqxBarListItem(TComponent* AOwner)
   FItems->SetOnChange(TNotifyEvent(this, &TqxBarListItem::ItemsChanged));
 }
 
+void TCustomqxBarContainerItem::SetOnGetData(const TNotifyEvent& AValue) {
+  const bool could = CanBeVisible();
+  FOnGetData = AValue;
+  if (could != CanBeVisible() && MayRecheckVisibility()) VisibleChanged();
+}
+
 bool TCustomqxBarContainerItem::MayRecheckVisibility() const {
   TqxBarManager* manager = GetBarManager();
   return !FIsListPopulation && !GetComponentState().Contains(csLoading) &&

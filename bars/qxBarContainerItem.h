@@ -30,7 +30,8 @@ class TCustomqxBarContainerItem : public TCustomqxBarSubItem {
   bool IsExpandedInMenus() const { return true; }
   bool GetIsListPopulation() const { return FIsListPopulation; }
   const TNotifyEvent& GetOnGetData() const { return FOnGetData; }
-  void SetOnGetData(const TNotifyEvent& AValue) { FOnGetData = AValue; }
+  // Assigning or clearing it may change whether the item can show.
+  void SetOnGetData(const TNotifyEvent& AValue);
 
 protected:
   // Whether a change of what the item shows may decide its visibility now: not while it is being

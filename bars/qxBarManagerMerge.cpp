@@ -164,7 +164,8 @@ void TqxBarManager::Merge(TqxBarManager* ABarManager, bool ACanCreateNewBar) {
 }
 
 void TqxBarManager::Unmerge(TqxBarManager* ABarManager) {
-  if (AskMergeHandlers(ABarManager, 1)) return;
+  // No manager has no bars to take back (to the bars below, nil means every merged bar).
+  if (ABarManager == nullptr || AskMergeHandlers(ABarManager, 1)) return;
   // A bar made by merging goes when its last merged bar leaves: the list is read backwards.
   for (int i = FBars->GetCount() - 1; i >= 0; --i)
     if (i < FBars->GetCount()) FBars->BarAt(i)->UnmergeBarsOfManager(ABarManager, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "bars/qxBar.h"
 #include "bars/qxBarItemControl.h"
@@ -272,6 +273,12 @@ void qxBarDrawItemGlyph(HDC DC, const TRect& AGlyphRect, const TRect& ABackgroun
   if (!cache->IsCached(mode, source, AImages, ATransparency) ||
       cache->GetGlyph()->GetWidth() != AGlyphRect.Width() || cache->GetGlyph()->GetHeight() != AGlyphRect.Height())
     cache->Cache(AGlyphRect, source, glyph ? nullptr : AImages, AImageIndex, mode, ATransparency);
+  // The custom image drawing had its say when the copy was prepared: the copy itself is drawn as it
+  // is, not offered to it once more.
+  struct TCustomDrawOff {
+    TkxDrawImageProc Saved = std::exchange(kxCustomDrawImageProc, nullptr);
+    ~TCustomDrawOff() { kxCustomDrawImageProc = Saved; }
+  } off;
   kxDrawGlyphOrImage(DC, AGlyphRect, ABackgroundRect, cache->GetGlyph(), nullptr, -1, idmNormal);
 }
 

@@ -62,6 +62,12 @@ int placed_count(TqxBarItemLinks* ALinks, int AFrom) {
   return count;
 }
 
+// Ends the menu chain in use when it belongs to AManager.
+void hide_menus_of(TqxBarManager* AManager) {
+  TCustomqxBarControl* active = qxBarGetActiveBarControl();
+  if (active != nullptr && active->GetBarManager() == AManager) active->HideAll(bcrCancel);
+}
+
 // The tear-off drag once it has begun; nothing in it touches the menu, which closes on the way.
 // The mouse stays captured by the window of the bar that holds AControl. The handlers raised on the
 // way (the menu's closing, the bar's showing and docking, what the loop dispatches) may free the
@@ -163,8 +169,7 @@ void track_detached_bar(TqxBarSubItemControl* AControl, TqxBar* ABar, const TRec
   end();
   if (!moved || gone()) return;
   if (released) {
-    TCustomqxBarControl* active = qxBarGetActiveBarControl();
-    if (active != nullptr && active->GetBarManager() == manager) active->HideAll(bcrCancel);
+    hide_menus_of(manager);
   } else {
     ABar->SetVisible(false);
   }
@@ -1426,11 +1431,17 @@ void TqxBarSubMenuControl::DragDetachedBar() {
   auto* control = dynamic_cast<TqxBarSubItemControl*>(FSubItem);
   TCustomqxBarSubItem* item = control != nullptr ? control->SubItem() : nullptr;
   if (item == nullptr) return;
-  MenuLife guard(this);
+  MenuLife guard(this), opener(control);
+  TqxBarManager* const manager = GetBarManager();
+  const detail::component_watch managerAlive(manager);
   item->DoDetaching();
-  if (!guard.Alive() || !CanDetach() || control->GetParent() == nullptr ||
-      !control->GetParent()->HandleAllocated())
+  if (!guard.Alive() || !opener.Alive() || !HandleAllocated()) {
+    // The handler took the menu away (with its sub-item, say): the chain it hung from ends as a
+    // finished tear-off ends it, or the bars would stay in menu mode with no menu open.
+    if (managerAlive.alive()) hide_menus_of(manager);
     return;
+  }
+  if (!CanDetach() || control->GetParent() == nullptr || !control->GetParent()->HandleAllocated()) return;
   RECT window{};
   GetWindowRect(GetHandle(), &window);
   TRect area = GetDetachCaptionRect();

@@ -104,14 +104,16 @@ TMouseTrackingTimer::TMouseTrackingTimer() : TkxTimer(nullptr) {
 
 // The caller or the control may end the tracking (and so free this timer) while they are told,
 // so nothing of the timer is read once they have been; and a handler told of the leave may free
-// the caller or the control, so each is watched for the rest of the tick. A caller that is no
+// the caller or the control, so each is watched for the rest of the tick. A caller that is a
+// component (a program's own, which clears no weak links) is watched as one; a caller that is no
 // object is a part of the control (a container's tracking caller): it goes with the control.
 void TMouseTrackingTimer::CheckCaller(TObject*) {
   IkxMouseTrackingCaller* caller = Caller;
   TWinControl* control = Control;
   TObject* callerObject = dynamic_cast<TObject*>(caller);
-  detail::object_watch callerWatch(callerObject);
-  ::detail::component_watch controlWatch(control);
+  auto* callerComponent = dynamic_cast<TComponent*>(callerObject);
+  detail::object_watch callerWatch(callerComponent ? nullptr : callerObject);
+  ::detail::component_watch callerComponentWatch(callerComponent), controlWatch(control);
   const TPoint cursor = QueryCursorPos();
   bool inside;
   auto* caller2 = dynamic_cast<IkxMouseTrackingCaller2*>(caller);
@@ -127,7 +129,10 @@ void TMouseTrackingTimer::CheckCaller(TObject*) {
   if (control && control->HandleAllocated() &&
       (!QueryClientRect(control->GetHandle()).Contains(control->ScreenToClient(cursor)) || disabled))
     control->Perform(CM_MOUSELEAVE, 0, control);
-  if (callerObject ? !callerWatch.alive() : control && !controlWatch.alive()) {
+  const bool callerGone = callerComponent ? !callerComponentWatch.alive()
+                          : callerObject  ? !callerWatch.alive()
+                                          : control && !controlWatch.alive();
+  if (callerGone) {
     StopMouseTracking(caller);
     return;
   }

@@ -216,6 +216,8 @@ class TkxButtonImageOptions : public TPersistent {
   void SetGlyph(TBitmap* AValue);
   int GetImageIndex() const { return FImageIndex; }
   void SetImageIndex(int AValue);
+  // Not while the button's action supplies the index: the action is stored instead.
+  bool IsImageIndexStored();
   TCustomImageList* GetImages() const { return FImages; }
   void SetImages(TCustomImageList* AValue);
   TButtonLayout GetLayout() const { return FLayout; }

@@ -31,7 +31,7 @@ KX_CLASS_INFO(TkxButtonGlyph) {}
 KX_CLASS_INFO(TkxButtonImageOptions) {
   using O = TkxButtonImageOptions;
   C.Property(u"Glyph", &O::GetGlyph, &O::SetGlyph);
-  C.Property(u"ImageIndex", &O::GetImageIndex, &O::SetImageIndex).Default(-1);
+  C.Property(u"ImageIndex", &O::GetImageIndex, &O::SetImageIndex).Default(-1).Stored(&O::IsImageIndexStored);
   C.Property(u"Images", &O::GetImages, &O::SetImages);
   C.Property(u"Layout", &O::GetLayout, &O::SetLayout).Default(blGlyphLeft);
   C.Property(u"Margin", &O::GetMargin, &O::SetMargin).Default(-1);
@@ -354,6 +354,11 @@ void TkxButtonImageOptions::SetImageIndex(int AValue) {
   if (AValue == FImageIndex) return;
   FImageIndex = AValue;
   ApplyChange();
+}
+
+bool TkxButtonImageOptions::IsImageIndexStored() {
+  TControlActionLink* link = FOwner->GetActionLink();
+  return !link || !link->IsImageIndexLinked();
 }
 
 void TkxButtonImageOptions::SetImages(TCustomImageList* AValue) {

@@ -330,10 +330,14 @@ void TkxCustomInnerListBox::HandleLButtonDownWithDrag(TMessage& AMessage) {
       }
     }
     detail::component_watch self(this);
+    // The press's handlers may free the list box with its container, or run a modal loop that takes
+    // the release: a drag begun then would wait for a release that has come, and take the next press.
+    const bool held = GetKeyState(VK_LBUTTON) < 0;
     inherited::WndProc(AMessage);
-    // The press's handlers may have freed the list box with its container.
     if (!self.alive()) return;
-    if (!(GetMultiSelect() && (ctrl || shift)) && FContainer && !FContainer->Dragging()) FContainer->BeginDrag(false, -1);
+    const bool released = held && GetKeyState(VK_LBUTTON) >= 0;
+    if (!(GetMultiSelect() && (ctrl || shift)) && FContainer && !FContainer->Dragging() && !released)
+      FContainer->BeginDrag(false, -1);
     if (!self.alive()) return;
   } catch (...) {
     SetDragMode(dmAutomatic);

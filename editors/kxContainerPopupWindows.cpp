@@ -568,8 +568,13 @@ struct TkxPopupHooks {
     for (int i = 0; i < shown->GetCount(); ++i) {
       TPopup* popup = shown->GetItem(i);
       if (!is_alive(popup) || !popup->HandleAllocated() || popup->GetHandle() != AWnd) continue;
+      // A window re-created for new parameters leaves the pop-up as it is.
+      if (popup->GetControlState().Contains(csRecreating)) return;
       detail::object_watch alive(popup);
       popup->Close();
+      // The form's close only hides it: the pop-up closes up too, or it would stay listed as shown
+      // with no window, and its owner's form would keep its active caption for good.
+      if (alive.alive() && is_alive(popup) && popup->IsVisible() && !popup->GetVisible()) popup->CloseUp();
       if (!alive.alive() || popup->IsVisible() || !is_alive(popup) || !popup->FTerminateOnDestroy) return;
       Application->Terminate();
       return;

@@ -52,7 +52,7 @@ bool TkxCustomEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TSh
     previous->Assign(viewInfo);
   }
   viewInfo->SaveButtonStates();
-  // The calculation may raise a handler that frees the editor.
+  // The calculation and the layout may raise a handler that frees the editor.
   const detail::component_watch self(this);
   RecalculateViewInfo(P, AButton, AIsMouseEvent, AShift);
   if (!self.alive()) return false;
@@ -62,9 +62,10 @@ bool TkxCustomEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TSh
     try {
       AdjustInnerControlBounds();
     } catch (...) {
-      LockRefresh(false);
+      if (self.alive()) LockRefresh(false);
       throw;
     }
+    if (!self.alive()) return false;
     LockRefresh(false);
     RecalculateViewInfo(P, AButton, AIsMouseEvent, AShift);
     if (!self.alive()) return false;

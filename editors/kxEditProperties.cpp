@@ -563,9 +563,14 @@ void TkxCustomEditProperties::RunValidateHandler(Variant& ADisplayValue, String&
   TkxCustomEditProperties* shared = AEdit->GetRepositoryItem() ? AEdit->GetActiveProperties() : nullptr;
   if (!own->FOnValidate && !(shared && shared->FOnValidate)) return;
   const Variant before = ADisplayValue;
+  // A handler may free the editor, and its properties with it: nothing more is asked of it then.
+  detail::object_watch edit(AEdit);
   InvokeEvent(own->FOnValidate, AEdit, ADisplayValue, AErrorText, AError);
+  if (!edit.alive()) return;
+  // The handler may also have taken the editor off its repository item.
+  shared = AEdit->GetRepositoryItem() ? AEdit->GetActiveProperties() : nullptr;
   if (shared) InvokeEvent(shared->FOnValidate, AEdit, ADisplayValue, AErrorText, AError);
-  if (!AError) return;
+  if (!edit.alive() || !AError) return;
   AValueChanged = !kxTextEquals(VarToStr(before), VarToStr(ADisplayValue), true);
   if (!AValueChanged) {
     String text;

@@ -43,14 +43,16 @@ void TkxCustomEdit::SetAutoSize(bool AValue) {
 void TkxCustomEdit::HandleCmShowingChanged(TMessage& AMessage) {
   DispatchInherited(StaticClass(), AMessage);
   if (!GetShowing()) return;
+  // Laid out as it shows: OnResize may free the editor.
+  const detail::component_watch self(this);
   LockRefresh(true);
   try {
     AdjustInnerControlBounds();
   } catch (...) {
-    LockRefresh(false);
+    if (self.alive()) LockRefresh(false);
     throw;
   }
-  LockRefresh(false);
+  if (self.alive()) LockRefresh(false);
 }
 
 void TkxCustomEdit::EnsureWindowHandle() {
@@ -96,9 +98,10 @@ void TkxCustomEdit::AdjustInnerControlBounds() {
   int height = GetHeight();
   int width = GetWidth();
   CalculateAutoSize(width, height);
-  // The anchors stay off in every editor class: the editor keeps its place.
+  // The anchors stay off in every editor class: the editor keeps its place. OnResize may free it.
+  const detail::component_watch self(this);
   SetBounds(GetLeft(), GetTop(), width, height);
-  AdjustInnerEditBounds();
+  if (self.alive()) AdjustInnerEditBounds();
 }
 
 bool TkxCustomEdit::CanResize(int& ANewWidth, int& ANewHeight) {

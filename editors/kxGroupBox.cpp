@@ -40,7 +40,12 @@ KX_CLASS_INFO(TkxGroupBox) {
   C.Property(u"Color", &G::GetColor, &G::SetColor).Stored(false);
   C.Property(u"Enabled", &G::GetEnabled, &G::SetEnabled).Default(true);
   C.Property(u"Font", &G::GetFont, &G::SetFont).Stored(false);
+  // The normal style's, as the container answers it.
+  C.Property(u"LookAndFeel", &G::GetLookAndFeel,
+             [](G* ABox, TkxLookAndFeel* AValue) { ABox->GetLookAndFeel()->Assign(AValue); });
   C.Property(u"PanelStyle", &G::GetPanelStyle, &G::SetPanelStyle);
+  C.Property(u"ParentBackground", &TWinControl::GetParentBackground, &TWinControl::SetParentBackground)
+      .Default(true);
   C.Property(u"ParentColor", &G::GetParentColor, &G::SetParentColor).Default(true);
   C.Property(u"ParentFont", &G::GetParentFont, &G::SetParentFont).Default(true);
   C.Property(u"RedrawOnResize", &G::GetRedrawOnResize, &G::SetRedrawOnResize).Default(true);

@@ -744,9 +744,11 @@ void TkxCustomTextEdit::GetEditSizeProperties(TkxEditSizeProperties& AProperties
   if (GetViewInfo()) AProperties = {-1, 1, -1};
 }
 
+// The value of a dialog closed with OK is validated on the way: its handler may free the editor.
 void TkxCustomTextEdit::FocusChanged() {
+  detail::object_watch self(this);
   inherited::FocusChanged();
-  if (FInnerEdit) FInnerEdit->GetControl()->Invalidate();
+  if (self.alive() && FInnerEdit) FInnerEdit->GetControl()->Invalidate();
 }
 
 bool TkxCustomTextEdit::IsCharAccepted(WideChar AChar) {

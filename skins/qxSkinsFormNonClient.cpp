@@ -566,7 +566,8 @@ bool TqxSkinFormNonClientAreaInfo::CalculateIconStates(const TPoint& AWindowPoin
 
 int TqxSkinFormNonClientAreaInfo::GetHitTest(const TPoint& AScreenPoint, int AHitTest) {
   TPoint p(AScreenPoint.X - FWindowRect.Left, AScreenPoint.Y - FWindowRect.Top);
-  if (IsSizebox() && !IsZoomed() && AHitTest == 0) {
+  // A minimized window's strip does not size: its edges are caption.
+  if (IsSizebox() && !IsZoomed() && !IsIconic() && AHitTest == 0) {
     const TRect& b = FWindowBounds;
     const LONG cx = FSizeFrame.cx, cy = FSizeFrame.cy, caption = b.Top + FBorderWidths.Top;
     const struct {

@@ -39,6 +39,17 @@ inline void Key(UINT AKey, std::initializer_list<UINT> AModifiers = {}) {
   SweepPump();
 }
 
+// Keys pressed and let go in turn, with AModifier (0 for none) held around them, and left in the
+// queue: a loop that a step's input opens (a pop-up's, a dialog's) reads them once it waits.
+inline void Queue(const std::vector<UINT>& AKeys, UINT AModifier = 0) {
+  if (AModifier) kx::win::InjectKey(AModifier, true);
+  for (UINT key : AKeys) {
+    kx::win::InjectKey(key, true);
+    kx::win::InjectKey(key, false);
+  }
+  if (AModifier) kx::win::InjectKey(AModifier, false);
+}
+
 // Keys pressed and let go in turn, then handled.
 inline void Keys(std::initializer_list<UINT> AKeys) {
   for (UINT key : AKeys) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the program's tests share: a scratch folder, and running a program directly with its
-// own arguments and environment until it ends.
+// What the program's tests share: a scratch folder, running a program directly with its own
+// arguments and environment until it ends, and comparing pictures with the tests' references.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/ReferenceImage.h"
 #include "testing/ScratchFolder.h"
 
 extern char** environ;
@@ -33,6 +34,15 @@ public:
 inline const fs::path& tests_folder() {
   static const fs::path folder = fs::current_path();
   return folder;
+}
+
+// Compared in the tests' own folder, where the references are kept.
+inline void expect_reference(const kx::gdi::Surface* APicture, const std::string& AName) {
+  ASSERT_TRUE(APicture) << AName << " was not drawn";
+  const fs::path working = fs::current_path();
+  fs::current_path(tests_folder());
+  kx::testing::ExpectMatchesReference(*APicture, AName, kx::testing::kAntiAliasedText);
+  fs::current_path(working);
 }
 
 inline std::string read_file(const fs::path& APath) {

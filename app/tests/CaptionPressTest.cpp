@@ -1,6 +1,7 @@
 // Presses on the skinned frames' captions and caption buttons whose pointer goes off the window
 // before the button is up, as an operator's hand goes: on the headless desktop, and on a private X
-// server through its own pointer, without and with a window manager.
+// server through its own pointer, without and with a window manager. There too: the list window
+// minimized where no window manager keeps it, and the caption buttons lit under a resting pointer.
 
 #include <chrono>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "testing/ChildProcess.h"
 #include "testing/WindowManager.h"
 #include "testing/XPointer.h"
+#include "testing/XWindowPicture.h"
 #include "testing/XvfbServer.h"
 
 namespace {
@@ -193,10 +195,37 @@ protected:
     if (step <= 10) DragOffAndClick(AForm, from, TPoint(-step, 0), TPoint(CaptionAt(AForm).X - 3 * step, from.Y));
   }
 
+  // What the server shows of the form (null when it shows nothing).
+  std::unique_ptr<kx::gdi::Surface> Picture(TCustomForm* AForm) {
+    return kx::testing::ReadXWindow(FServer->Name(), kx::display::X11WindowOf(AForm->GetHandle()));
+  }
+  // What the server shows of a caption button, row by row.
+  std::vector<std::uint32_t> ButtonPixels(TCustomForm* AForm, TqxSkinFormIcon AIcon) {
+    std::vector<std::uint32_t> pixels;
+    auto picture = Picture(AForm);
+    if (!picture) return pixels;
+    const TRect r = Icon(AForm, AIcon)->FBounds;
+    for (int y = std::max<int>(r.Top, 0); y < std::min<int>(r.Bottom, picture->Height()); ++y)
+      for (int x = std::max<int>(r.Left, 0); x < std::min<int>(r.Right, picture->Width()); ++x)
+        pixels.push_back(picture->Row(y)[x]);
+    return pixels;
+  }
+
   std::unique_ptr<kx::testing::XvfbServer> FServer;
   std::unique_ptr<kx::testing::WindowManager> FManager;
   std::unique_ptr<kx::testing::XPointer> FPointer;
 };
+
+std::string DesktopName(const ::testing::TestParamInfo<Desktop>& AInfo) {
+  switch (AInfo.param) {
+  case Desktop::Headless:
+    return "Headless";
+  case Desktop::X11:
+    return "X11";
+  default:
+    return "X11WithAWindowManager";
+  }
+}
 
 // A caption drag whose first step leaves the window moves it with the pointer, in both windows; the
 // settings window, opened again afterwards, takes the mouse as before.
@@ -272,7 +301,8 @@ TEST_P(CaptionPressTest, ACaptionButtonLetGoElsewhereIsOver) {
 }
 
 // The program starts with the pointer where the close button appears (where it appeared when the
-// program ran before): the button is lit, and goes out when the pointer leaves the window.
+// program ran before): the button is lit, on the screen too. The pointer rests there a while, and
+// the button goes out at once when the pointer then leaves the window.
 TEST_P(CaptionPressTest, TheCloseButtonLitAtTheStartGoesOutWhenThePointerLeaves) {
   StartShown();
   const TPoint at = ButtonAt(frm_main, sfiClose);
@@ -283,25 +313,95 @@ TEST_P(CaptionPressTest, TheCloseButtonLitAtTheStartGoesOutWhenThePointerLeaves)
   ASSERT_EQ(ButtonAt(frm_main, sfiClose), at);
   TqxSkinFormIconInfo* close = Icon(frm_main, sfiClose);
   EXPECT_EQ(close->FState, esHot);
+  const auto at_start = OnX11() ? ButtonPixels(frm_main, sfiClose) : std::vector<std::uint32_t>{};
 
+  SettleKnobs(3);
   const TRect r = WindowRect(frm_main);
   Move(TPoint(r.Right + 40, r.Top + 40));
   Settle();
-  SettleKnobs(10);
+  SettleKnobs(1);
   EXPECT_EQ(close->FState, esNormal);
+  if (!OnX11()) return;
+  const auto unlit = ButtonPixels(frm_main, sfiClose);
+  Move(at);
+  Settle();
+  ASSERT_EQ(close->FState, esHot);
+  const auto lit = ButtonPixels(frm_main, sfiClose);
+  ASSERT_NE(lit, unlit) << "a lit button looks lit";
+  EXPECT_EQ(at_start, lit) << "the button was lit on the screen from the start";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, CaptionPressTest,
-                         ::testing::Values(Desktop::Headless, Desktop::X11, Desktop::Managed),
-                         [](const ::testing::TestParamInfo<Desktop>& AInfo) {
-                           switch (AInfo.param) {
-                           case Desktop::Headless:
-                             return "Headless";
-                           case Desktop::X11:
-                             return "X11";
-                           default:
-                             return "X11WithAWindowManager";
-                           }
-                         });
+                         ::testing::Values(Desktop::Headless, Desktop::X11, Desktop::Managed), DesktopName);
+
+// Where no window manager runs, nothing else would keep a minimized window: it stays on the screen as
+// its caption strip, in the first place at the bottom left, and a double click on the strip's caption
+// (its edges too) or a click on its restore button brings the window back where it was.
+class MinimizedStripTest : public CaptionPressTest {};
+
+TEST_P(MinimizedStripTest, AMinimizedWindowIsACaptionStripThatBringsItBack) {
+  StartShown();
+  const HWND main = frm_main->GetHandle();
+  const TRect normal = WindowRect(frm_main);
+  const TRect strip(0, 1024 - GetSystemMetrics(SM_CYMINIMIZED), GetSystemMetrics(SM_CXMINIMIZED), 1024);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ClickAt(ButtonAt(frm_main, sfiMinimize));
+    ASSERT_TRUE(IsIconic(main));
+    EXPECT_EQ(WindowRect(frm_main), strip);
+    ASSERT_TRUE(OnTheServer(frm_main)) << "the strip is on the screen";
+    ASSERT_TRUE(Icon(frm_main, sfiRestore)) << "the strip has a restore button";
+    expect_reference(Picture(frm_main).get(), "vashtrel_main_minimized_x11");
+    if (round == 0) {
+      // On the strip's top row: a strip does not size, its edges are caption too.
+      Move(TPoint(CaptionAt(frm_main).X, strip.Top));
+      Settle();
+      for (int click = 0; click < 2; ++click) {
+        Button(true);
+        Button(false);
+      }
+      Settle();
+    } else {
+      ClickAt(ButtonAt(frm_main, sfiRestore));
+    }
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_EQ(WindowRect(frm_main), normal);
+    EXPECT_TRUE(OnTheServer(frm_main));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, MinimizedStripTest, ::testing::Values(Desktop::X11), DesktopName);
+
+// Minimized and brought back by the window manager under the resting pointer, the window lights the
+// button under it; the pointer rests there a while, and the button goes out at once when the pointer
+// then leaves the window.
+class RestoredUnderThePointerTest : public CaptionPressTest {};
+
+TEST_P(RestoredUnderThePointerTest, TheButtonUnderThePointerGoesOutWhenThePointerLeaves) {
+  StartShown();
+  const HWND main = frm_main->GetHandle();
+  const TRect r = WindowRect(frm_main);
+  Move(TPoint(r.Right + 40, r.Top + 40));
+  Settle();
+  const auto unlit = ButtonPixels(frm_main, sfiMinimize);
+  ASSERT_FALSE(unlit.empty());
+
+  ClickAt(ButtonAt(frm_main, sfiMinimize));
+  ASSERT_TRUE(Eventually([&] { return IsIconic(main); }));
+  FManager->Activate(kx::display::X11WindowOf(main));
+  ASSERT_TRUE(Placed(frm_main));
+  ASSERT_FALSE(IsIconic(main));
+  TqxSkinFormIconInfo* minimize = Icon(frm_main, sfiMinimize);
+  EXPECT_EQ(minimize->FState, esHot);
+
+  SettleKnobs(3);
+  Move(TPoint(r.Right + 40, r.Top + 40));
+  Settle();
+  SettleKnobs(1);
+  EXPECT_EQ(minimize->FState, esNormal);
+  EXPECT_EQ(ButtonPixels(frm_main, sfiMinimize), unlit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, RestoredUnderThePointerTest, ::testing::Values(Desktop::Managed), DesktopName);
 
 } // namespace

@@ -58,15 +58,6 @@ protected:
     return kx::testing::ReadXWindow(FServer->Name(), kx::display::X11WindowOf(AForm->GetHandle()));
   }
 
-  // Compared in the test's own folder, where the references are kept.
-  static void ExpectReference(const kx::gdi::Surface* APicture, const std::string& AName) {
-    ASSERT_TRUE(APicture) << AName << " was not on the server";
-    const std::filesystem::path working = std::filesystem::current_path();
-    std::filesystem::current_path(tests_folder());
-    kx::testing::ExpectMatchesReference(*APicture, AName, kx::testing::kAntiAliasedText);
-    std::filesystem::current_path(working);
-  }
-
   // Runs AScript once the next modal window waits for the operator.
   static void WhenShown(std::function<void()> AScript) {
     Application->SetOnIdle([AScript](TObject*, bool&) {
@@ -93,7 +84,7 @@ TEST_F(ScreenshotTest, BothWindowsOnTheDesktop) {
   frm_main->Show();
   frm_main->lv1->SetItemIndex(2);
   // Before any tick: the watch would find none of these streams' consoles.
-  ExpectReference(Picture(frm_main).get(), "vashtrel_main");
+  expect_reference(Picture(frm_main).get(), "vashtrel_main");
 
   std::unique_ptr<kx::gdi::Surface> streaming, encoder, logo, list;
   // The knobs come to rest on the test clock.
@@ -126,10 +117,10 @@ TEST_F(ScreenshotTest, BothWindowsOnTheDesktop) {
     Form1->Close();
   });
   frm_main->kxButton5->Click();
-  ExpectReference(streaming.get(), "vashtrel_settings_streaming");
-  ExpectReference(encoder.get(), "vashtrel_settings_encoder");
-  ExpectReference(logo.get(), "vashtrel_settings_logo");
-  ExpectReference(list.get(), "vashtrel_settings_list");
+  expect_reference(streaming.get(), "vashtrel_settings_streaming");
+  expect_reference(encoder.get(), "vashtrel_settings_encoder");
+  expect_reference(logo.get(), "vashtrel_settings_logo");
+  expect_reference(list.get(), "vashtrel_settings_list");
 }
 
 // Each window with its page control's tab menu open under the tab row, as its controller opens it:
@@ -212,8 +203,8 @@ TEST_F(TabMenuScreenshotTest, EachWindowWithItsTabMenuOpen) {
     Form1->Close();
   });
   frm_main->kxButton5->Click();
-  ExpectReference(list.get(), "vashtrel_main_tab_menu_x11");
-  ExpectReference(settings.get(), "vashtrel_settings_tab_menu_x11");
+  expect_reference(list.get(), "vashtrel_main_tab_menu_x11");
+  expect_reference(settings.get(), "vashtrel_settings_tab_menu_x11");
 }
 
 } // namespace

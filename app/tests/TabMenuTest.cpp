@@ -78,14 +78,6 @@ protected:
     return picture;
   }
 
-  static void ExpectReference(const kx::gdi::Surface* APicture, const std::string& AName) {
-    ASSERT_TRUE(APicture) << AName;
-    const std::filesystem::path working = std::filesystem::current_path();
-    std::filesystem::current_path(tests_folder());
-    kx::testing::ExpectMatchesReference(*APicture, AName, kx::testing::kAntiAliasedText);
-    std::filesystem::current_path(working);
-  }
-
 private:
   void DriverProc(TMessage& AMessage) {
     if (AMessage.Msg != kWhileOpen || !FWhileOpen) return;
@@ -140,8 +132,8 @@ TEST_F(TabMenuTest, EachPageControlOpensTheBarTabMenuAndAnEntryTurnsThePage) {
     EXPECT_EQ(e.Got.Entries, e.Entries) << e.Name;
     EXPECT_EQ(e.Got.Page, 1) << e.Name;
   }
-  ExpectReference(list.Picture.get(), "vashtrel_main_tab_menu");
-  ExpectReference(inner.Picture.get(), "vashtrel_settings_tab_menu");
+  expect_reference(list.Picture.get(), "vashtrel_main_tab_menu");
+  expect_reference(inner.Picture.get(), "vashtrel_settings_tab_menu");
 }
 
 } // namespace

@@ -1147,6 +1147,36 @@ TEST_F(BarManagerMergeTest, CustomizingGivesVisibilityBackOnlyToTheManagersOwnMe
 
 // A layout read into a merged bar leaves it merged into nothing: the host lets go of it and its
 // links, so the child form can go and the main form customize afterwards.
+// Unmerge takes back the bars of the manager it names, and only those: naming no manager takes
+// back nothing.
+TEST_F(BarManagerMergeTest, UnmergeTakesBackOnlyTheNamedManagersBars) {
+  auto* third = NewObject<TForm>(Application);
+  third->Show();
+  auto* thirdManager = NewObject<TqxBarManager>(third);
+  TqxBar* standard = NewBar(Main, u"Standard", u"Open");
+  TqxBar* childStandard = NewBar(Other, u"Standard", u"Print");
+  TqxBar* thirdStandard = NewBar(thirdManager, u"Standard", u"Mail");
+  Pump();
+  Main->Merge(Other, false);
+  Main->Merge(thirdManager, false);
+  ASSERT_EQ(LinkCount(standard), 3);
+
+  Main->Unmerge(nullptr);
+  EXPECT_EQ(LinkCount(standard), 3);
+  EXPECT_EQ(childStandard->GetMergeData()->MergedWith, standard);
+  EXPECT_EQ(thirdStandard->GetMergeData()->MergedWith, standard);
+  EXPECT_FALSE(childStandard->GetVisible());
+  EXPECT_FALSE(thirdStandard->GetVisible());
+
+  Main->Unmerge(Other);
+  ASSERT_EQ(LinkCount(standard), 2);
+  EXPECT_EQ(childStandard->GetMergeData()->MergedWith, nullptr);
+  EXPECT_TRUE(childStandard->GetVisible());
+  EXPECT_EQ(thirdStandard->GetMergeData()->MergedWith, standard);
+  EXPECT_FALSE(thirdStandard->GetVisible());
+  EXPECT_EQ(standard->GetItemLinks()->LinkAt(1)->GetItem()->GetCaption(), u"Mail");
+}
+
 TEST_F(BarManagerMergeTest, ReadingAMergedBarsLayoutUnmergesIt) {
   Other->SetName(u"ChildManager");
   TqxBar* standard = NewBar(Main, u"Standard", u"Open");

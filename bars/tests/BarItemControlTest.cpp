@@ -520,6 +520,38 @@ TEST_F(BarItemControlTest, ACachedGlyphIsPreparedOnceAndLooksAsOneDrawnDirectly)
   EXPECT_TRUE(samePixels(plain));
 }
 
+// What a custom image drawing of the program was offered, and whether it drew.
+std::vector<TBitmap*> offered_glyphs;
+bool offer_glyph(TkxCanvas*, TCustomImageList*, int, TkxImageDrawMode, const TRect&, TBitmap* AGlyph) {
+  offered_glyphs.push_back(AGlyph);
+  return false;
+}
+
+// A custom image drawing is offered an item's glyph while its cached copy is prepared, but not the
+// copy when that is drawn on the bar; it stays set for everything else.
+TEST_F(BarItemControlTest, ACustomImageDrawingIsNotOfferedTheCachedCopyOfAGlyph) {
+  TBitmap glyph;
+  glyph.SetPixelFormat(pf32bit);
+  glyph.SetSize(16, 16);
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect({0, 0, 16, 16});
+  TqxBarItemLink* link = Toolbar->GetItemLinks()->LinkAt(0);
+  offered_glyphs.clear();
+  kxCustomDrawImageProc = &offer_glyph;
+  link->GetItem()->SetGlyph(&glyph);
+  Pump();
+  MoveTo(CenterOf(link));
+  Bar->Repaint();
+  Pump();
+  const TkxDrawImageProc after = kxCustomDrawImageProc;
+  kxCustomDrawImageProc = nullptr;
+  EXPECT_EQ(after, &offer_glyph);
+  TqxCachedImageOptions* cache = link->GetControl()->GetCachedImageOptions();
+  ASSERT_TRUE(cache->GetCached());
+  EXPECT_FALSE(offered_glyphs.empty());
+  for (TBitmap* offered : offered_glyphs) EXPECT_NE(offered, cache->GetGlyph());
+}
+
 // --- labels and separators ------------------------------------------------------------------------
 
 TEST_F(BarItemControlTest, ALabelIsNeverSelectedSteppedOntoOrClickedOutsideCustomizing) {

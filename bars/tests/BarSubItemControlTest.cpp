@@ -295,6 +295,58 @@ TEST_F(BarSubItemControlTest, AContainerInAMenuReadsInParentheses) {
   Manager->SetDesigning(false, false);
 }
 
+// A list item without strings, or a container without links, whose OnGetData comes after it was
+// put in a menu shows in that menu: OnGetData is asked as the menu opens, and what it gives are
+// the menu's entries.
+TEST_F(BarSubItemControlTest, AContainerGivenOnGetDataLateIsAskedAsTheMenuOpens) {
+  auto* list = static_cast<TqxBarListItem*>(Manager->AddItem(TqxBarListItem::StaticClass()));
+  auto* container = static_cast<TqxBarContainerItem*>(Manager->AddItem(TqxBarContainerItem::StaticClass()));
+  TqxBarItem* third = Manager->AddItem(TqxBarButton::StaticClass());
+  third->SetCaption(u"Third");
+  struct Case {
+    const char* Name;
+    TCustomqxBarContainerItem* Item;
+    std::function<void()> Fill;
+    std::vector<String> Entries;
+  };
+  const Case cases[] = {
+      {"list item",
+       list,
+       [&] {
+         list->GetItems()->Clear();
+         list->GetItems()->Add(u"First");
+         list->GetItems()->Add(u"Second");
+       },
+       {u"&1 First", u"&2 Second"}},
+      {"container item",
+       container,
+       [&] {
+         if (container->GetItemLinks()->GetCount() == 0) container->GetItemLinks()->Add(third);
+       },
+       {u"Third"}},
+  };
+  TqxBarItemLinks* links = File->GetItemLinks();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TqxBarItemLink* link = links->Add(c.Item);
+    int asked = 0;
+    c.Item->SetOnGetData([&](TObject*) {
+      ++asked;
+      c.Fill();
+    });
+    ASSERT_NE(OpenFile(), nullptr);
+    EXPECT_EQ(asked, 1);
+    std::vector<String> shown;
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i)
+      shown.push_back(links->VisibleItemAt(i)->GetItem()->GetCaption());
+    std::vector<String> expected{u"Open", u"Recent"};
+    expected.insert(expected.end(), c.Entries.begin(), c.Entries.end());
+    EXPECT_EQ(shown, expected);
+    Keys({VK_ESCAPE, VK_ESCAPE});
+    link->Free();
+  }
+}
+
 // A sub-item's detaching bar is one of the manager's bars (the main menu is the first), by index;
 // it goes with the bar.
 TEST_F(BarSubItemControlTest, ADetachingBarIsOneOfTheManagersBars) {
@@ -489,6 +541,45 @@ TEST_F(BarSubItemControlTest, AMenuWithoutItsOwnBarDoesNotTearOff) {
   EXPECT_FALSE(MainMenu->GetVisible() && MainMenu->GetDockingStyle() == dsNone) << "nothing floats";
   kx::win::InjectMouseButton(VK_LBUTTON, false);
   Pump();
+}
+
+// A program that frees the sub-item as its menu is torn off ends the menu mode with the menu:
+// pointing at a title opens nothing, and the next click on it opens its menu (under the standard
+// style a press on a title whose menu is open would close that menu).
+TEST_F(BarSubItemControlTest, ATearOffWhoseHandlerFreesTheSubItemLeavesNoMenuMode) {
+  Manager->SetStyle(bmsStandard);
+  TqxBarSubItem* edit = AddSubItem(MainMenu->GetItemLinks(), u"Edit");
+  AddButton(edit->GetItemLinks(), u"Undo");
+  TqxBar* torn = Manager->GetBars()->Add();
+  torn->SetCaption(u"File");
+  torn->GetItemLinks()->Add(Open);
+  File->SetDetachable(true);
+  File->SetDetachingBar(1);
+  File->SetOnDetaching([this](TObject*) { File->Free(); });
+  Pump();
+  TqxBarSubMenuControl* menu = OpenFile();
+  ASSERT_NE(menu, nullptr);
+  const TPoint origin = WindowOrigin(menu);
+  TRect caption = menu->GetDetachCaptionRect();
+  caption.Offset(origin.X, origin.Y);
+  const TPoint on(caption.Left + 10, (caption.Top + caption.Bottom) / 2);
+  MoveTo(on);
+  ASSERT_TRUE(menu->GetDetachCaptionSelected());
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  Pump();
+  for (int step = 1; step <= 3; ++step) MoveTo(TPoint(on.X + 40 * step, on.Y + 50 * step));
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  Pump();
+  ASSERT_EQ(MainMenu->GetItemLinks()->GetCount(), 1) << "File went with its handler";
+  EXPECT_FALSE(torn->GetVisible()) << "nothing was torn off";
+
+  MoveTo(CenterOf(edit->GetLink(0)));
+  EXPECT_EQ(MenuOf(edit), nullptr) << "out of menu mode, pointing at a title opens nothing";
+  ClickAt(edit->GetLink(0));
+  TqxBarSubMenuControl* opened = MenuOf(edit);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(IsWindowVisible(opened->GetHandle()));
+  EXPECT_TRUE(ControlOf(edit)->IsDroppedDown());
 }
 
 // A command used in a sub-menu counts as use of the entry that opened the sub-menu: that entry

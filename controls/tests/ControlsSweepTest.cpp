@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ControlTestSupport.h"
+#include "controls/kxControlsMouse.h"
 #include "controls/kxControlsPopupWindow.h"
 #include "controls/kxStyles.h"
 #include "controls/qxCustomHint.h"
@@ -53,6 +54,46 @@ kx::testing::TSweepStep ColoursChange() {
     SetSysColors(1, &element, &colour);
     SweepPump();
   });
+}
+
+// A program's component that lights a status while the pointer is over a library control and hears
+// of the leave from the mouse tracking: a plain component, which keeps no weak links of its own.
+class TSweepPointerWatcher : public TComponent, public IkxMouseTrackingCaller {
+  KX_CLASS(TSweepPointerWatcher, TComponent)
+  explicit TSweepPointerWatcher(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TSweepPointerWatcher() override {
+    StopMouseTracking(this);
+    if (FWatched) FWatched->SetOnMouseMove(nullptr);
+  }
+  void Watch(TkxControl* AControl) {
+    FWatched = AControl;
+    AControl->FreeNotification(this);
+    AControl->SetOnMouseMove(TMouseMoveEvent([this](TObject*, TShiftState, int, int) {
+      if (!FWatched) return;
+      FOver = true;
+      StartMouseTracking(FWatched, FWatched->GetClientRect(), this);
+    }));
+  }
+  const TNotifyEvent& GetOnLeave() const { return FOnLeave; }
+  void SetOnLeave(const TNotifyEvent& AValue) { FOnLeave = AValue; }
+  void MouseLeave() override {
+    FOver = false;
+    InvokeEvent(FOnLeave, this);
+  }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation AOperation) override {
+    TComponent::Notification(AComponent, AOperation);
+    if (AOperation == opRemove && AComponent == FWatched) FWatched = nullptr;
+  }
+
+private:
+  TkxControl* FWatched = nullptr;
+  bool FOver = false;
+  TNotifyEvent FOnLeave;
+};
+KX_CLASS_INFO(TSweepPointerWatcher) {
+  C.Property(u"OnLeave", &TSweepPointerWatcher::GetOnLeave, &TSweepPointerWatcher::SetOnLeave);
 }
 
 class ControlsSweepTest : public LibraryControlTest {
@@ -227,6 +268,63 @@ TEST_F(ControlsSweepTest, PopupWindow) {
             }),
             sw::SizeForm("the form sized while it is open", form, 40, 30),
         };
+      },
+  });
+}
+
+// The mouse tracking of a program's component over the library's control base. The leave the tick
+// finds is told to the control, then to the component: a handler of the control's may free the
+// component, and one of the component's the control.
+TEST_F(ControlsSweepTest, MouseTrackingOfAProgramsComponent) {
+  kx::testing::RunSweep({
+      .Folder = "controls",
+      .Name = "TMouseTrackingTimer, for a program's component",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* control = NewObject<TkxControl>(AForm);
+        control->SetBounds(10, 10, 200, 150);
+        control->SetParent(AForm);
+        auto* watcher = NewObject<TSweepPointerWatcher>(AForm);
+        watcher->Watch(control);
+        return watcher;
+      },
+      .Script = [](TComponent* AWatcher) {
+        TControl* control = nullptr;
+        for (int i = 0; i < AWatcher->GetOwner()->GetComponentCount() && !control; ++i)
+          control = dynamic_cast<TkxControl*>(AWatcher->GetOwner()->GetComponent(i));
+        const sw::TControlScript user(control, 50, 50);
+        const POINT at = user.At, away = user.Away, other = user.Other, desktop = user.Desktop;
+        const auto enter = [at, away] {
+          sw::MoveTo(away);
+          sw::MoveTo(at);
+          sw::MoveTo({at.x + 2, at.y});
+          SweepWait(300);
+        };
+        return TSweepScript{
+            sw::Step("the pointer rests on the control", enter),
+            // No window is there to tell of the leave: the tracking finds it.
+            sw::Step("the pointer leaves for the desktop", [desktop] {
+              sw::MoveTo(desktop);
+              SweepWait(300);
+            }),
+            sw::Step("the pointer enters again and leaves for another window", [=] {
+              enter();
+              sw::MoveTo(other);
+              SweepWait(300);
+            }),
+            sw::Step("the pointer enters again, time passes", [=] {
+              enter();
+              SweepWait(2000);
+            }),
+        };
+      },
+      // The control's handler may free the component that tracks it.
+      .Owners = [](TObject* ARaiser) -> std::vector<std::pair<std::string, TObject*>> {
+        auto* control = dynamic_cast<TkxControl*>(ARaiser);
+        if (!control || !control->GetOwner()) return {};
+        for (int i = 0; i < control->GetOwner()->GetComponentCount(); ++i)
+          if (auto* watcher = dynamic_cast<TSweepPointerWatcher*>(control->GetOwner()->GetComponent(i)))
+            return {{"the component that tracks it", watcher}};
+        return {};
       },
   });
 }

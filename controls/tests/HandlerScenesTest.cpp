@@ -71,6 +71,25 @@ class TPaletteHolder : public TComponent {
 };
 KX_CLASS_INFO(TPaletteHolder) {}
 
+// A user's component that lights a status while the pointer is over a library control, told of the
+// leave by the mouse tracking: a plain component, which keeps no weak links of its own.
+class TPointerWatcher : public TComponent, public IkxMouseTrackingCaller {
+  KX_CLASS(TPointerWatcher, TComponent)
+  explicit TPointerWatcher(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TPointerWatcher() override { StopMouseTracking(this); }
+  TkxControl* Watched = nullptr;
+  bool Over = false;
+  void Watch(TkxControl* AControl) {
+    Watched = AControl;
+    AControl->SetOnMouseMove(TMouseMoveEvent([this](TObject*, TShiftState, int, int) {
+      Over = true;
+      StartMouseTracking(Watched, Watched->GetClientRect(), this);
+    }));
+  }
+  void MouseLeave() override { Over = false; }
+};
+KX_CLASS_INFO(TPointerWatcher) {}
+
 class ControlHandlerScenesTest : public LibraryControlTest {
 protected:
   // 200 by 150 at (10, 10) with both scroll bars: its content is larger.
@@ -213,6 +232,36 @@ TEST_F(ControlHandlerScenesTest, TheControlBaseStopsWhenItsHandlerEndsIt) {
              Key(VK_ESCAPE);
              Button(VK_LBUTTON, false);
            }},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+// The tracking's tick tells the control of the leave, then the caller: the control's handler may
+// free the caller, a component of the program.
+TEST_F(ControlHandlerScenesTest, TheMouseTrackingStopsWhenTheLeavesHandlerFreesItsCaller) {
+  const THandlerCase cases[] = {
+      {.Name = "a library control's OnMouseLeave told by the tracking of a program's component",
+       .Build = [](TForm* AForm) -> TComponent* {
+         auto* watcher = NewObject<TPointerWatcher>(AForm);
+         watcher->Watch(NewLibraryControl(AForm));
+         return watcher;
+       },
+       .Hook =
+           [](TComponent* AWatcher, std::function<void()> AHandler) {
+             static_cast<TPointerWatcher*>(AWatcher)->Watched->SetOnMouseLeave(
+                 TNotifyEvent([AHandler](TObject*) { AHandler(); }));
+           },
+       .Input =
+           [](TComponent* AWatcher) {
+             const POINT p = At(static_cast<TPointerWatcher*>(AWatcher)->Watched, 50, 50);
+             MoveTo(p);
+             MoveTo({p.x + 2, p.y});
+             // Onto the desktop, where no window tells of the leave: the tracking does.
+             MoveTo({1700, 40});
+             Advance(100);
+           },
+       .Acts = {THandlerAct::FreeForm, THandlerAct::FreeControl, THandlerAct::ModalLoop,
+                THandlerAct::FreeSibling}},
   };
   kx::testing::RunHandlerScenes(cases);
 }

@@ -9,6 +9,7 @@
 #include "editors/tests/TestSupport.h"
 #include "foundation/kxGraphicsCanvas.h"
 #include "platform/framework/ActnList.h"
+#include "platform/framework/Filer.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Menus.h"
 #include "platform/win/display.h"
@@ -350,6 +351,49 @@ TEST_F(ButtonTest, AnActionChecksTheButtonAndLendsItsImageIndex) {
   button->SetAction(nullptr);
   EXPECT_EQ(button->GetButtonGlyph()->GetImages(), nullptr);
   EXPECT_EQ(button->GetButtonGlyph()->GetImageIndex(), -1);
+}
+
+// The form stores the image index of the image options unless the button's action gives it: then the
+// action is what is stored.
+TEST_F(ButtonTest, TheImageIndexIsStoredUnlessTheActionGivesIt) {
+  auto* action = NewObject<TAction>(Form);
+  action->SetName(u"Record");
+  action->SetImageIndex(1);
+  const struct {
+    const char* Name;
+    bool WithAction;
+    int OwnIndex; // -2: the action's
+    bool Stored;
+  } cases[] = {
+      {"no action", false, 1, true},
+      {"the action's index", true, -2, false},
+      {"an index of its own", true, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TkxButton* button = Add(TRect(0, 0, 100, 30));
+    if (c.WithAction) button->SetAction(action);
+    if (c.OwnIndex != -2) button->GetOptionsImage()->SetImageIndex(c.OwnIndex);
+    TMemoryStream stream;
+    {
+      TWriter writer(&stream);
+      writer.SetRoot(Form);
+      writer.WriteSignature();
+      writer.WriteComponent(button);
+    }
+    const std::string written(static_cast<const char*>(stream.GetMemory()),
+                              static_cast<std::size_t>(stream.GetSize()));
+    // A property's name is written after its length.
+    const std::string name = "OptionsImage.ImageIndex";
+    EXPECT_EQ(written.find(char(name.size()) + name) != std::string::npos, c.Stored);
+    if (!c.WithAction) {
+      stream.SetPosition(0);
+      TkxButton* copy = Add(TRect(0, 40, 100, 70));
+      stream.ReadComponent(copy);
+      EXPECT_EQ(copy->GetOptionsImage()->GetImageIndex(), c.OwnIndex);
+    }
+    button->Free();
+  }
 }
 
 // An image list of one 16 x 16 image of AColor (0xRRGGBB), owned by AOwner.

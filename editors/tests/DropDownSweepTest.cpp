@@ -40,16 +40,6 @@ template <class T> T* Put(TWinControl* AParent, TComponent* AOwner, TRect ABound
   return control;
 }
 
-// Keys queued before one pump: a pop-up's own loop reads them once it waits.
-void Queue(const std::vector<UINT>& AKeys, UINT AModifier = 0) {
-  if (AModifier) kx::win::InjectKey(AModifier, true);
-  for (UINT key : AKeys) {
-    kx::win::InjectKey(key, true);
-    kx::win::InjectKey(key, false);
-  }
-  if (AModifier) kx::win::InjectKey(AModifier, false);
-}
-
 UINT& pending_escape() {
   static UINT id = 0;
   return id;
@@ -520,24 +510,27 @@ INSTANTIATE_TEST_SUITE_P(Of3, ComboBoxInPlaceSweep, ::testing::Range(0, 3));
 
 // --- the inner list box, the group box, the button -----------------------------------------------
 
+// A container wrapping the library's list box, dragged by a press in its list.
+TkxCustomInnerListBox* PutListInContainer(TForm* AForm) {
+  auto* container = Put<TkxContainer>(AForm, AForm, {10, 10, 190, 130}, {akLeft, akTop, akRight, akBottom});
+  auto* list = NewObject<TkxCustomInnerListBox>(container);
+  list->SetParent(container);
+  list->SetContainer(container);
+  container->SetInnerControl(list);
+  container->SetDragMode(dmAutomatic);
+  for (const char16_t* item : {u"apple", u"apricot", u"banana", u"cherry", u"date", u"fig", u"grape", u"kiwi",
+                               u"lemon", u"lime", u"mango", u"melon", u"olive", u"peach", u"pear", u"plum"})
+    list->GetItems()->Add(item);
+  container->ShortRefreshContainer(false);
+  return list;
+}
+
+
 TEST_P(InnerListBoxSweep, Part) {
   Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxCustomInnerListBox",
-      .Build = [](TForm* AForm) -> TComponent* {
-        auto* container = Put<TkxContainer>(AForm, AForm, {10, 10, 190, 130}, {akLeft, akTop, akRight, akBottom});
-        auto* list = NewObject<TkxCustomInnerListBox>(container);
-        list->SetParent(container);
-        list->SetContainer(container);
-        container->SetInnerControl(list);
-        // The container is dragged by a press in its list.
-        container->SetDragMode(dmAutomatic);
-        for (const char16_t* item : {u"apple", u"apricot", u"banana", u"cherry", u"date", u"fig", u"grape", u"kiwi",
-                                     u"lemon", u"lime", u"mango", u"melon", u"olive", u"peach", u"pear", u"plum"})
-          list->GetItems()->Add(item);
-        container->ShortRefreshContainer(false);
-        return list;
-      },
+      .Build = [](TForm* AForm) -> TComponent* { return PutListInContainer(AForm); },
       .Script = [](TComponent* AObject) {
         auto* list = static_cast<TkxCustomInnerListBox*>(AObject);
         TSweepScript script;
@@ -559,6 +552,45 @@ TEST_P(InnerListBoxSweep, Part) {
       }}, 4);
 }
 INSTANTIATE_TEST_SUITE_P(Of4, InnerListBoxSweep, ::testing::Range(0, 4));
+
+// The container dragged by a press on its list. The click comes first, and nothing presses the list
+// in the two steps after it: a drag that a handler's modal loop left waiting for the release would
+// hold the mouse through the checks.
+TEST_F(DropDownSweepTest, InnerListBoxDraggingItsContainer) {
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxCustomInnerListBox, its container dragged",
+      .Build = [](TForm* AForm) -> TComponent* { return PutListInContainer(AForm); },
+      .Script = [](TComponent* AObject) {
+        auto* list = static_cast<TkxCustomInnerListBox*>(AObject);
+        const POINT item = ScreenPoint(list, 30, 20);
+        const POINT onForm = ScreenPoint(GetParentForm(list), 300, 120);
+        // Pressed on an item and moved in steps to ATo.
+        const auto dragTo = [item](POINT ATo) {
+          MoveTo(item);
+          kx::win::InjectMouseButton(VK_LBUTTON, true);
+          SweepPump();
+          for (int i = 1; i <= 4; ++i)
+            MoveTo({item.x + (ATo.x - item.x) * i / 4, item.y + (ATo.y - item.y) * i / 4});
+        };
+        return TSweepScript{
+            Step("a click on an item", [item] { Click(item); }),
+            KeyStep("Down", VK_DOWN),
+            Step("time passes", [] { SweepWait(1000); }),
+            Step("an item dragged onto the form and dropped", [=] {
+              dragTo(onForm);
+              kx::win::InjectMouseButton(VK_LBUTTON, false);
+              SweepPump();
+            }),
+            Step("an item dragged onto the form, Esc", [=] {
+              dragTo(onForm);
+              Key(VK_ESCAPE);
+              kx::win::InjectMouseButton(VK_LBUTTON, false);
+              SweepPump();
+            }),
+        };
+      }});
+}
 
 TEST_P(GroupBoxSweep, Part) {
   Play(TSweepFixture{

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "editors/kxCheckBox.h"
@@ -12,7 +17,9 @@
 #include "editors/kxSpinEdit.h"
 #include "editors/kxTextEdit.h"
 #include "editors/tests/TestSupport.h"
+#include "platform/rtl/IntText.h"
 #include "testing/EventSweep.h"
+#include "testing/ScheduledInput.h"
 #include "testing/SweepScripts.h"
 
 namespace {
@@ -22,9 +29,27 @@ using kx::testing::TSweepFixture;
 using kx::testing::TSweepScript;
 using kx::testing::sweep::Click;
 using kx::testing::sweep::Key;
+using kx::testing::sweep::Queue;
 using kx::testing::sweep::ScreenPoint;
 using kx::testing::sweep::Step;
 using kx::testing::sweep::TControlScript;
+
+// The close box of a window's caption, in screen coordinates.
+std::optional<POINT> CloseBoxOf(HWND AWnd) {
+  RECT r{};
+  GetWindowRect(AWnd, &r);
+  for (int y = r.top + 1; y < r.top + 40; y += 2)
+    for (int x = r.right - 2; x > r.right - 80; x -= 2)
+      if (SendMessageW(AWnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return POINT{x, y};
+  return std::nullopt;
+}
+
+POINT CenterOf(TControl* AControl) { return ScreenPoint(AControl, AControl->GetWidth() / 2, AControl->GetHeight() / 2); }
+
+// What a program that takes numbers only refuses.
+bool HoldsNoNumber(const String& AText) {
+  return std::any_of(AText.begin(), AText.end(), [](char16_t c) { return c < u'0' || c > u'9'; });
+}
 
 // The entries of the platform edit's own context menu: Undo, Cut, Copy, Paste, Delete, Select All.
 constexpr int kEditMenuEntries = 6;
@@ -77,6 +102,78 @@ protected:
     }));
     return script;
   }
+  // The texts of the messages a refused value shows.
+  static std::vector<String> RefusedValueBoxes() {
+    return {u"The edit value is invalid", u"Invalid input value"};
+  }
+
+  // A plain edit below the editor: a click there takes the focus from it.
+  static void PutNextField(TForm* AForm) { Put<TEdit>(AForm, 10, 100, 150, 24); }
+
+  // The program's OnValidate refuses what ARefuses says, then hands its call to the sweep.
+  static void RefuseBy(TkxCustomEdit* AEdit, std::function<bool(const String&)> ARefuses) {
+    AEdit->GetProperties()->SetOnValidate([ARefuses](TObject* ASender, Variant& AValue, String&, bool& AError) {
+      AError = ARefuses(VarToStr(AValue));
+      kx::testing::SweepProgramHandler(static_cast<TkxCustomEdit*>(ASender)->GetProperties(), "OnValidate");
+    });
+  }
+
+  // A refused value typed over the whole text and the editor left each way: by Tab, by a click on
+  // the field below, by Enter (which validates); Esc takes the value back each time. Then a value it
+  // takes, left by Tab.
+  static TSweepScript RefusedValueScript(TControl* AEdit, const char16_t* ARefused, const char16_t* ATaken) {
+    const POINT at = ScreenPoint(AEdit, 8, AEdit->GetHeight() / 2);
+    const POINT below = ScreenPoint(AEdit, 8, 102);
+    const auto typed = [at](const char16_t* AText) {
+      Click(at);
+      Key(VK_END);
+      Key(VK_HOME, {VK_SHIFT});
+      kx::win::InjectText(AText);
+      kx::testing::SweepPump();
+    };
+    TSweepScript script;
+    script.push_back(Step("a refused value typed, then Tab", [=] {
+      typed(ARefused);
+      Key(VK_TAB);
+    }));
+    script.push_back(kx::testing::sweep::KeyStep("Esc takes it back", VK_ESCAPE));
+    script.push_back(Step("a refused value typed, then a click on the field below", [=] {
+      typed(ARefused);
+      Click(below);
+    }));
+    script.push_back(kx::testing::sweep::KeyStep("Esc takes it back again", VK_ESCAPE));
+    script.push_back(Step("a refused value typed, then Enter", [=] {
+      typed(ARefused);
+      Key(VK_RETURN);
+    }));
+    script.push_back(kx::testing::sweep::KeyStep("Esc takes it back once more", VK_ESCAPE));
+    script.push_back(Step("a value it takes typed, then Tab", [=] {
+      typed(ATaken);
+      Key(VK_TAB);
+    }));
+    return script;
+  }
+
+  // An editor put on the form by APut, validating on Enter, with a field below it: ARefused is
+  // refused on each way out, ATaken taken.
+  static TSweepFixture RefusedValueFixture(std::string AName, std::function<TkxCustomEdit*(TForm*)> APut,
+                                           const char16_t* ARefused, const char16_t* ATaken) {
+    return TSweepFixture{
+        .Folder = "editors",
+        .Name = std::move(AName),
+        .Build = [APut](TForm* AForm) -> TComponent* {
+          TkxCustomEdit* edit = APut(AForm);
+          edit->GetProperties()->SetValidateOnEnter(true);
+          PutNextField(AForm);
+          return edit;
+        },
+        .Script =
+            [ARefused, ATaken](TComponent* AEdit) {
+              return RefusedValueScript(static_cast<TControl*>(AEdit), ARefused, ATaken);
+            },
+        .Boxes = RefusedValueBoxes(),
+    };
+  }
 };
 
 // A script with many places is played in parts, each its own test, so that they run side by side.
@@ -92,6 +189,7 @@ class TextEditorSweep : public EditorSweepParts {};
 class MaskEditorSweep : public EditorSweepParts {};
 class SpinEditorSweep : public EditorSweepParts {};
 class CheckBoxSweep : public EditorSweepParts {};
+class DialogEditorsSweep : public EditorSweepParts {};
 
 TEST_P(TextEditorSweep, Part) {
   Play(TSweepFixture{
@@ -240,6 +338,145 @@ TEST_P(CheckBoxSweep, Part) {
   }, 3);
 }
 INSTANTIATE_TEST_SUITE_P(Of3, CheckBoxSweep, ::testing::Range(0, 3));
+
+// --- values refused ------------------------------------------------------------------------------
+
+// A mask of four required digits left with two: refused on every way out.
+TEST_F(EditorSweepTest, MaskEditorWithRequiredPositions) {
+  RunSweep(RefusedValueFixture("TkxMaskEdit, required positions left empty", [](TForm* AForm) -> TkxCustomEdit* {
+    auto* edit = Put<TkxMaskEdit>(AForm, 10, 10, 150, 24);
+    edit->GetProperties()->SetMaskKind(emkStandard);
+    edit->GetProperties()->SetEditMask(u"0000");
+    return edit;
+  }, u"12", u"1234"));
+}
+
+// The program takes numbers only: its OnValidate refuses letters.
+TEST_F(EditorSweepTest, TextEditorWhoseProgramRefusesTheValue) {
+  RunSweep(RefusedValueFixture("TkxTextEdit, its program refusing the value", [](TForm* AForm) -> TkxCustomEdit* {
+    auto* edit = Put<TkxTextEdit>(AForm, 10, 10, 150, 24);
+    RefuseBy(edit, &HoldsNoNumber);
+    return edit;
+  }, u"ab", u"12"));
+}
+
+// The program takes values up to 100.
+TEST_F(EditorSweepTest, SpinEditorWhoseProgramRefusesTheValue) {
+  RunSweep(RefusedValueFixture("TkxSpinEdit, its program refusing the value", [](TForm* AForm) -> TkxCustomEdit* {
+    auto* edit = Put<TkxSpinEdit>(AForm, 10, 10, 150, 24);
+    RefuseBy(edit, [](const String& AText) { return StrToIntDef(AText, 0) > 100; });
+    return edit;
+  }, u"500", u"50"));
+}
+
+// --- editors on a modal dialog -------------------------------------------------------------------
+
+// A program's settings dialog, owned by the form and shown modally by the form's Settings button: a
+// text editor that takes numbers only, a mask editor of four required digits, OK (the default
+// button) and Cancel. Each step opens it and, once it shows, gives its input; a handler that left it
+// open has it closed by Esc, then by its close box, as its user would (keys might reach the form
+// once the dialog went).
+TEST_P(DialogEditorsSweep, Part) {
+  Play(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxTextEdit, with a mask editor on a modal dialog",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+            TkxTextEdit* text = nullptr;
+            TForm* dialog = NewDialog(AForm, {560, 420, 860, 580}, [&](TForm* ADialog) {
+              text = Put<TkxTextEdit>(ADialog, 10, 10, 150, 24);
+              RefuseBy(text, &HoldsNoNumber);
+              auto* mask = Put<TkxMaskEdit>(ADialog, 10, 44, 150, 24);
+              mask->GetProperties()->SetMaskKind(emkStandard);
+              mask->GetProperties()->SetEditMask(u"0000");
+            });
+            NewDialogButton(AForm, dialog, u"Settings", {10, 200, 110, 226});
+            return text;
+          },
+      .Script =
+          [](TComponent* AText) {
+            auto* dialog = static_cast<TForm*>(AText->GetOwner());
+            const POINT settings = CenterOf(static_cast<TControl*>(dialog->GetOwner()->FindComponent(u"Settings")));
+            const POINT ok = CenterOf(static_cast<TControl*>(dialog->FindComponent(u"OK")));
+            const POINT text = ScreenPoint(static_cast<TControl*>(AText), 8, 12);
+            const POINT mask = ScreenPoint(static_cast<TControl*>(AText), 8, 46);
+            const auto watch = std::make_shared<detail::component_watch>(dialog);
+            const auto open = [watch, dialog] { return watch->alive() && dialog->GetVisible(); };
+            const auto opened = [=](std::string AName, std::function<void()> AInput) {
+              return Step(std::move(AName), [=] {
+                kx::testing::Schedule(100, AInput);
+                kx::testing::Schedule(600, [open] {
+                  if (open()) Queue({VK_ESCAPE, VK_ESCAPE});
+                });
+                kx::testing::Schedule(900, [open, dialog] {
+                  if (open())
+                    if (const std::optional<POINT> box = CloseBoxOf(dialog->GetHandle())) kx::win::InjectClick(*box);
+                });
+                Click(settings);
+              });
+            };
+            const auto typed = [](POINT AAt, const char16_t* AText) {
+              kx::win::InjectClick(AAt);
+              kx::win::InjectText(AText);
+            };
+            return TSweepScript{
+                opened("opened, a number typed, closed by a click on OK",
+                       [=] {
+                         typed(text, u"12");
+                         kx::win::InjectClick(ok);
+                       }),
+                opened("opened, letters typed, closed by Enter",
+                       [=] {
+                         typed(text, u"ab");
+                         Queue({VK_RETURN});
+                       }),
+                opened("opened, typed, closed by Esc",
+                       [=] {
+                         typed(text, u"5");
+                         Queue({VK_ESCAPE, VK_ESCAPE});
+                       }),
+                opened("opened, the mask typed short, closed by a click on OK",
+                       [=] {
+                         typed(mask, u"12");
+                         kx::win::InjectClick(ok);
+                       }),
+                opened("opened, the mask typed short, closed by Enter",
+                       [=] {
+                         typed(mask, u"12");
+                         Queue({VK_RETURN});
+                       }),
+                opened("opened, a number typed, closed by Enter",
+                       [=] {
+                         typed(text, u"34");
+                         Queue({VK_RETURN});
+                       }),
+            };
+          },
+      // The dialog's controls are its own components; a program sets their handlers all the same.
+      .Held =
+          [](TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld) {
+            if (auto* dialog = dynamic_cast<TForm*>(AObject))
+              for (int i = 0; i < dialog->GetComponentCount(); ++i) {
+                TComponent* component = dialog->GetComponent(i);
+                const String name = component->GetName();
+                AHeld.emplace_back(utf8(name.empty() ? component->ClassName() + u"#" + IntToStr(i) : name), component);
+              }
+          },
+      // The dialog's ActiveControl leads to an editor's inner edit, a part of the editor.
+      .Internal = [](TComponent* AComponent) { return dynamic_cast<TkxContainer*>(AComponent->GetOwner()) != nullptr; },
+      // A program hides its modal dialog by closing it.
+      .Hide =
+          [](TControl* AControl) {
+            auto* dialog = dynamic_cast<TCustomForm*>(AControl);
+            if (dialog && dialog->GetFormState().Contains(fsModal))
+              dialog->Close();
+            else
+              AControl->SetVisible(false);
+          },
+      .Boxes = RefusedValueBoxes(),
+  }, 3);
+}
+INSTANTIATE_TEST_SUITE_P(Of3, DialogEditorsSweep, ::testing::Range(0, 3));
 
 // The controller gives its styles to a text editor beside it.
 TEST_F(EditorSweepTest, EditStyleController) {

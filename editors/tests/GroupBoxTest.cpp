@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "controls/kxLookAndFeelPaintersManager.h"
 #include "editors/kxEditUtils.h"
 #include "editors/kxGroupBox.h"
 #include "editors/tests/TestSupport.h"
 #include "foundation/kxGraphicsCanvas.h"
+#include "platform/framework/Filer.h"
 #include "platform/framework/Forms.h"
 #include "platform/gdi/wingdi_text.h"
 #include "platform/win/display.h"
@@ -69,6 +72,44 @@ TEST_F(GroupBoxTest, ANewBoxIsAnUnfocusableContainerOfItsOwnSize) {
   EXPECT_EQ(other->GetPanelStyle()->GetCaptionIndent(), 7);
   EXPECT_TRUE(other->GetPanelStyle()->GetWordWrap());
   EXPECT_EQ(other->GetPanelStyle()->GetBorderWidth(), 0);
+}
+
+// What a form stores of a group box: its look-and-feel under its own name, and ParentBackground only
+// when it is off.
+TEST_F(GroupBoxTest, TheFormStoresTheLookAndFeelAndParentBackgroundOnlyWhenOff) {
+  TForm* form = NewForm(300, 200);
+  const auto write = [form](TkxGroupBox* ABox, TMemoryStream& AStream) {
+    TWriter writer(&AStream);
+    writer.SetRoot(form);
+    writer.WriteSignature();
+    writer.WriteComponent(ABox);
+  };
+  // A property's name is written after its length.
+  const auto names = [](TMemoryStream& AStream, const std::string& AName) {
+    const std::string written(static_cast<const char*>(AStream.GetMemory()),
+                              static_cast<std::size_t>(AStream.GetSize()));
+    return written.find(char(AName.size()) + AName) != std::string::npos;
+  };
+  TkxGroupBox* box = NewGroupBox(form, alTopLeft, u"Audio", {10, 10, 200, 100});
+  EXPECT_TRUE(box->GetParentBackground());
+  {
+    TMemoryStream stream;
+    write(box, stream);
+    EXPECT_FALSE(names(stream, "ParentBackground"));
+  }
+  static_cast<TWinControl*>(box)->SetParentBackground(false);
+  box->GetLookAndFeel()->SetKind(lfOffice11);
+  TMemoryStream stream;
+  write(box, stream);
+  EXPECT_TRUE(names(stream, "ParentBackground"));
+  EXPECT_TRUE(names(stream, "LookAndFeel.Kind"));
+  stream.SetPosition(0);
+  TkxGroupBox* copy = NewGroupBox(form, alTopLeft, u"", {10, 110, 200, 190});
+  ASSERT_TRUE(copy->GetParentBackground());
+  stream.ReadComponent(copy);
+  EXPECT_FALSE(copy->GetParentBackground());
+  EXPECT_EQ(copy->GetLookAndFeel()->GetKind(), lfOffice11);
+  EXPECT_EQ(copy->GetText(), u"Audio");
 }
 
 struct PlacementCase {

@@ -11,6 +11,8 @@
 #include "editors/kxButtons.h"
 #include "editors/kxCheckBox.h"
 #include "editors/kxComboBox.h"
+#include "editors/kxContainer.h"
+#include "editors/kxContainerInnerListBox.h"
 #include "editors/kxGroupBox.h"
 #include "editors/kxMaskEdit.h"
 #include "editors/kxPopupEdit.h"
@@ -21,6 +23,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/win/display.h"
 #include "testing/HandlerScenes.h"
+#include "testing/ScheduledInput.h"
 
 namespace {
 
@@ -90,6 +93,13 @@ protected:
   // The editor focused by a click on its text.
   static void Focus(TControl* AControl) { Click(At(AControl, 8, AControl->GetHeight() / 2)); }
 
+  // An editor at the top left of AParent.
+  template <class T> static T* EditorOn(TWinControl* AParent, TComponent* AOwner) {
+    auto* edit = NewObject<T>(AOwner);
+    edit->SetParent(AParent);
+    edit->SetBounds(10, 10, 150, 24);
+    return edit;
+  }
   template <class T> static T* Put(TForm* AForm, int ALeft, int ATop, int AWidth, int AHeight) {
     auto* control = NewObject<T>(AForm);
     control->SetParent(AForm);
@@ -1143,6 +1153,166 @@ TEST_F(EditorHandlerScenesTest, TheCheckBoxAndTheSpinEditorStopWhenTheirHandlerE
              Pump();
            },
        .ActOnCall = 2},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+// --- a value refused -----------------------------------------------------------------------------
+
+// OnValidate raised with an error on the way (a mask not filled, or the handler's own verdict) as
+// Tab, a click on another control or Enter leaves the editor, or as OK closes the dialog it stands
+// on: the handler that ends the editor ends the validation too.
+TEST_F(EditorHandlerScenesTest, AnEditorStopsWhenItsHandlerEndsItAsItRefusesItsValue) {
+  using TMake = std::function<TkxCustomEdit*(TWinControl* AParent, TComponent* AOwner)>;
+  const TMake text = &EditorOn<TkxTextEdit>;
+  const TMake spin = &EditorOn<TkxSpinEdit>;
+  const TMake mask = [](TWinControl* AParent, TComponent* AOwner) {
+    auto* edit = EditorOn<TkxMaskEdit>(AParent, AOwner);
+    edit->GetProperties()->SetMaskKind(emkStandard);
+    edit->GetProperties()->SetEditMask(u"0000");
+    return edit;
+  };
+  // The editor on the form, and a plain edit below it that Tab and a click move to.
+  const auto onForm = [](TMake AMake) {
+    return [AMake](TForm* AForm) -> TComponent* {
+      TkxCustomEdit* edit = AMake(AForm, AForm);
+      Put<TEdit>(AForm, 10, 100, 150, 24);
+      return edit;
+    };
+  };
+  // The editor on a dialog of the form that the form's Settings button shows modally below it.
+  const auto onDialog = [](TMake AMake) {
+    return [AMake](TForm* AForm) -> TComponent* {
+      TkxCustomEdit* edit = nullptr;
+      TForm* dialog = NewDialog(AForm, {100, 480, 400, 640}, [&](TForm* ADialog) { edit = AMake(ADialog, ADialog); });
+      NewDialogButton(AForm, dialog, u"Settings", {10, 200, 110, 226});
+      return edit;
+    };
+  };
+  // OnValidate calls the handler, refusing the value first when ARefuses.
+  const auto onValidate = [](bool ARefuses) -> THook {
+    return [ARefuses](TComponent* AEdit, std::function<void()> AHandler) {
+      static_cast<TkxCustomEdit*>(AEdit)->GetProperties()->SetOnValidate(
+          [ARefuses, AHandler](TObject*, Variant&, String&, bool& AError) {
+            if (ARefuses) AError = true;
+            AHandler();
+          });
+    };
+  };
+  // Typed into, then left by Tab, by a click on the edit below, or validated by Enter.
+  enum class TLeave { Tab, Click, Enter };
+  const auto typedThen = [](const char16_t* AText, TLeave ALeave) -> TInput {
+    return [AText, ALeave](TComponent* AEdit) {
+      auto* edit = static_cast<TkxCustomEdit*>(AEdit);
+      edit->GetProperties()->SetValidateOnEnter(ALeave == TLeave::Enter);
+      const POINT below = At(edit, 8, 102);
+      Focus(edit);
+      Type(AText);
+      if (ALeave == TLeave::Tab) Key(VK_TAB);
+      if (ALeave == TLeave::Click) Click(below);
+      if (ALeave == TLeave::Enter) Key(VK_RETURN);
+    };
+  };
+  // The dialog opened by its button, then, once it shows, the editor clicked, typed into and the
+  // dialog closed by Enter or by a click on OK. Esc takes back what a refused value left open, and
+  // again later what a modal loop of the handler took the first keys from.
+  const auto closedByOk = [](const char16_t* AText, bool AByEnter) -> TInput {
+    return [AText, AByEnter](TComponent* AEdit) {
+      TComponent* dialog = AEdit->GetOwner();
+      const POINT settings = Middle(static_cast<TControl*>(dialog->GetOwner()->FindComponent(u"Settings")));
+      const POINT ok = Middle(static_cast<TControl*>(dialog->FindComponent(u"OK")));
+      const POINT text = At(static_cast<TControl*>(AEdit), 8, 12);
+      const auto escape = [] {
+        for (int i = 0; i < 2; ++i) {
+          kx::win::InjectKey(VK_ESCAPE, true);
+          kx::win::InjectKey(VK_ESCAPE, false);
+        }
+      };
+      kx::win::AdvanceClock(1000);
+      kx::testing::Schedule(100, [AText, AByEnter, ok, text, escape] {
+        kx::win::InjectClick(text);
+        kx::win::InjectText(AText);
+        if (AByEnter) {
+          kx::win::InjectKey(VK_RETURN, true);
+          kx::win::InjectKey(VK_RETURN, false);
+        } else {
+          kx::win::InjectClick(ok);
+        }
+        escape();
+      });
+      kx::testing::Schedule(500, escape);
+      kx::win::InjectClick(settings);
+      Pump();
+    };
+  };
+  const THandlerCase cases[] = {
+      {.Name = "mask editor OnValidate with its mask not filled, from Tab",
+       .Build = onForm(mask),
+       .Hook = onValidate(false),
+       .Input = typedThen(u"12", TLeave::Tab)},
+      {.Name = "mask editor OnValidate with its mask not filled, from a click on another control",
+       .Build = onForm(mask),
+       .Hook = onValidate(false),
+       .Input = typedThen(u"12", TLeave::Click)},
+      {.Name = "mask editor OnValidate with its mask not filled, from Enter",
+       .Build = onForm(mask),
+       .Hook = onValidate(false),
+       .Input = typedThen(u"12", TLeave::Enter)},
+      {.Name = "text editor OnValidate refusing the value, from Tab",
+       .Build = onForm(text),
+       .Hook = onValidate(true),
+       .Input = typedThen(u"ab", TLeave::Tab)},
+      {.Name = "text editor OnValidate refusing the value, from Enter",
+       .Build = onForm(text),
+       .Hook = onValidate(true),
+       .Input = typedThen(u"ab", TLeave::Enter)},
+      {.Name = "spin editor OnValidate refusing the value, from a click on another control",
+       .Build = onForm(spin),
+       .Hook = onValidate(true),
+       .Input = typedThen(u"7", TLeave::Click)},
+      {.Name = "text editor on a modal dialog OnValidate, from Enter on the dialog",
+       .Build = onDialog(text),
+       .Hook = onValidate(false),
+       .Input = closedByOk(u"ab", true)},
+      {.Name = "text editor on a modal dialog OnValidate, from a click on OK",
+       .Build = onDialog(text),
+       .Hook = onValidate(false),
+       .Input = closedByOk(u"ab", false)},
+      {.Name = "text editor on a modal dialog OnValidate refusing the value, from Enter on the dialog",
+       .Build = onDialog(text),
+       .Hook = onValidate(true),
+       .Input = closedByOk(u"ab", true)},
+      {.Name = "mask editor on a modal dialog OnValidate with its mask not filled, from Enter on the dialog",
+       .Build = onDialog(mask),
+       .Hook = onValidate(false),
+       .Input = closedByOk(u"12", true)},
+  };
+  kx::testing::RunHandlerScenes(cases);
+}
+
+// A press on a container's list box that drags the container: the release that a modal loop of
+// OnMouseDown took ends the drag before it starts.
+TEST_F(EditorHandlerScenesTest, TheContainersListBoxStopsWhenItsHandlerEndsItAsItIsDragged) {
+  const THandlerCase cases[] = {
+      {.Name = "container's list box OnMouseDown from a click, the container dragged by a press",
+       .Build =
+           [](TForm* AForm) -> TComponent* {
+             auto* container = Put<TkxContainer>(AForm, 10, 10, 180, 120);
+             auto* list = NewObject<TkxCustomInnerListBox>(container);
+             list->SetParent(container);
+             list->SetContainer(container);
+             container->SetInnerControl(list);
+             container->SetDragMode(dmAutomatic);
+             for (const char16_t* item : {u"apple", u"banana", u"cherry"}) list->GetItems()->Add(item);
+             container->ShortRefreshContainer(false);
+             return list;
+           },
+       .Hook =
+           [](TComponent* AList, std::function<void()> AHandler) {
+             static_cast<TControl*>(AList)->SetOnMouseDown(
+                 TMouseEvent([AHandler](TObject*, TMouseButton, TShiftState, int, int) { AHandler(); }));
+           },
+       .Input = [](TComponent* AList) { Click(At(static_cast<TControl*>(AList), 30, 8)); }},
   };
   kx::testing::RunHandlerScenes(cases);
 }

@@ -324,6 +324,72 @@ TEST_F(PopupWindowsTest, HidingTheOwnerFormClosesItsPopupAndEveryLaterOneNewestF
   EXPECT_TRUE(earlier->IsVisible());
 }
 
+// A shown list whose window is destroyed closes: it leaves the shown list and opens again on the
+// next click; with TerminateOnDestroy the program ends.
+TEST_F(PopupWindowsTest, AListWhoseWindowIsDestroyedClosesAndMayEndTheProgram) {
+  auto* combo = NewObject<TkxComboBox>(Form);
+  combo->SetParent(Form);
+  combo->SetBounds(20, 200, 150, 24);
+  for (const char16_t* item : {u"Apple", u"Banana", u"Cherry"}) combo->GetProperties()->GetItems()->Add(item);
+  Pump();
+  const auto drop_down = [&] {
+    kx::win::AdvanceClock(1000); // no double click
+    kx::win::InjectClick(At(combo, combo->GetWidth() - 6, 12));
+    Pump();
+  };
+  for (bool terminates : {false, true}) {
+    SCOPED_TRACE(terminates);
+    drop_down();
+    ASSERT_TRUE(combo->GetDroppedDown());
+    TkxCustomPopupWindow* popup = combo->GetPopupWindow();
+    popup->SetTerminateOnDestroy(terminates);
+    DestroyWindow(popup->GetHandle());
+    Pump();
+    EXPECT_EQ(kxPopupVisibleController()->GetCount(), 0);
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_EQ(Application->GetTerminated(), terminates);
+    detail::forget_application_end();
+    popup->SetTerminateOnDestroy(false);
+
+    drop_down();
+    EXPECT_TRUE(combo->GetDroppedDown());
+    EXPECT_TRUE(IsWindowVisible(combo->GetPopupWindow()->GetHandle()));
+    PressWith(0, VK_ESCAPE);
+    ASSERT_FALSE(combo->GetDroppedDown());
+  }
+}
+
+// Once a pop-up's window is gone its owner's form turns inactive with the activation again, and the
+// pop-up opens again; a window re-created for new parameters leaves a shown pop-up shown.
+TEST_F(PopupWindowsTest, OnceAPopupsWindowIsDestroyedItsOwnersCaptionFollowsTheActivation) {
+  TLoggedForm* other = NewForm(600);
+  Form->SetFocus();
+  Edit->SetFocus();
+  TTestPopup* popup = NewPopup(Owner, false);
+  popup->Popup(nullptr);
+  Pump();
+  ASSERT_TRUE(Form->GetActive());
+  DestroyWindow(popup->GetHandle());
+  Pump();
+  EXPECT_FALSE(popup->IsVisible());
+  Form->Log.Items.clear();
+  kx::win::InjectClick(At(other, 200, 150));
+  Pump();
+  ASSERT_TRUE(other->GetActive());
+  EXPECT_EQ(Form->Log.Count(WM_NCACTIVATE, 0), 1);
+
+  popup->Popup(nullptr);
+  Pump();
+  ASSERT_TRUE(popup->IsVisible());
+  EXPECT_TRUE(IsWindowVisible(popup->GetHandle()));
+  const HWND before = popup->GetHandle();
+  popup->SetIsTopMost(true);
+  Pump();
+  EXPECT_NE(popup->GetHandle(), before);
+  EXPECT_TRUE(popup->IsVisible());
+  EXPECT_TRUE(IsWindowVisible(popup->GetHandle()));
+}
+
 TEST_F(PopupWindowsTest, SystemKeysUnderANonModalPopupPassOnlyForNavigationAndF4) {
   TTestPopup* popup = NewPopup(Owner, false);
   popup->Popup(nullptr);

@@ -1,6 +1,7 @@
 #include "editors/tests/TestSupport.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "controls/kxControls.h"
 #include "controls/kxLookAndFeelPaintersManager.h"
@@ -72,4 +73,39 @@ void EditorsOnScreenTest::PressWith(UINT AModifier, UINT AKey) {
   kx::win::InjectKey(AKey, false);
   if (AModifier) kx::win::InjectKey(AModifier, false);
   Pump();
+}
+
+TForm* EditorsOnScreenTest::NewDialog(TComponent* AOwner, const TRect& ABounds,
+                                      const std::function<void(TForm*)>& AContent) {
+  auto* dialog = NewObject<TForm>(AOwner);
+  dialog->SetBounds(ABounds.Left, ABounds.Top, ABounds.Width(), ABounds.Height());
+  AContent(dialog);
+  const int top = dialog->GetClientHeight() - 36;
+  for (const auto& [caption, result] : {std::pair{u"OK", mrOk}, std::pair{u"Cancel", mrCancel}}) {
+    auto* button = NewObject<TButton>(dialog);
+    button->SetName(caption);
+    button->SetParent(dialog);
+    button->SetBounds(result == mrOk ? 10 : 100, top, 80, 26);
+    button->SetCaption(caption);
+    button->SetModalResult(result);
+    button->SetDefault(result == mrOk);
+    button->SetCancel(result == mrCancel);
+  }
+  dialog->HandleNeeded();
+  return dialog;
+}
+
+TButton* EditorsOnScreenTest::NewDialogButton(TForm* AForm, TForm* ADialog, const String& AName,
+                                              const TRect& ABounds) {
+  auto* button = NewObject<TButton>(AForm);
+  button->SetName(AName);
+  button->SetCaption(AName);
+  button->SetParent(AForm);
+  button->SetBounds(ABounds.Left, ABounds.Top, ABounds.Width(), ABounds.Height());
+  // A handler may free the dialog, or the form with it.
+  auto dialog = std::make_shared<detail::component_watch>(ADialog);
+  button->SetOnClick([ADialog, dialog](TObject*) {
+    if (dialog->alive()) ADialog->ShowModal();
+  });
+  return button;
 }

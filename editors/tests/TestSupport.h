@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "editors/kxEditorsUnits.h"
 #include "foundation/qxUnits.h"
 #include "platform/framework/Controls.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/StdCtrls.h"
 #include "platform/rtl/FormatSettings.h"
 
 class EditorsTest : public ::testing::Test {
@@ -38,6 +41,11 @@ protected:
   static String ClipboardText();
   // AKey pressed and released with AModifier (a virtual key, 0 for none) held, then the queue pumped.
   static void PressWith(UINT AModifier, UINT AKey);
+  // A program's dialog owned by AOwner at ABounds (screen): AContent puts its controls, then come OK
+  // (the default button) and Cancel at its bottom left, named so. Its window stands, hidden.
+  static TForm* NewDialog(TComponent* AOwner, const TRect& ABounds, const std::function<void(TForm*)>& AContent);
+  // A button of AForm, named AName, whose click shows ADialog modally while it lives.
+  static TButton* NewDialogButton(TForm* AForm, TForm* ADialog, const String& AName, const TRect& ABounds);
 
 private:
   std::unique_ptr<TqxUnitsScope> FUnits;

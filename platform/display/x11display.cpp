@@ -288,13 +288,20 @@ bool X11Display::WindowManagerSupports(Atom AFeature) {
   int format;
   unsigned long items, after;
   unsigned char* data = nullptr;
-  ::Window check = 0;
-  if (XGetWindowProperty(FDisplay, FRoot, FAtoms._NET_SUPPORTING_WM_CHECK, 0, 1, False, XA_WINDOW, &type,
-                         &format, &items, &after, &data) == Success &&
-      data && items == 1)
-    check = *reinterpret_cast<::Window*>(data);
-  if (data) XFree(data);
-  if (!check) return false;
+  const auto check_window_of = [&](::Window AWindow) {
+    ::Window check = 0;
+    data = nullptr;
+    if (XGetWindowProperty(FDisplay, AWindow, FAtoms._NET_SUPPORTING_WM_CHECK, 0, 1, False, XA_WINDOW, &type,
+                           &format, &items, &after, &data) == Success &&
+        data && items == 1)
+      check = *reinterpret_cast<::Window*>(data);
+    if (data) XFree(data);
+    return check;
+  };
+  // A manager that has ended may leave its word on the root: its check window, gone, no longer
+  // names itself.
+  const ::Window check = check_window_of(FRoot);
+  if (!check || check_window_of(check) != check) return false;
   if (!AFeature) return true;
   data = nullptr;
   bool found = false;

@@ -110,7 +110,10 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
     HandleConfigure(AEvent.xconfigure, *w, AActions);
     break;
   case ReparentNotify:
-    if (AEvent.xreparent.window == w->Xid) w->Parent = AEvent.xreparent.parent;
+    if (AEvent.xreparent.window == w->Xid) {
+      w->Parent = AEvent.xreparent.parent;
+      if (w->Parent != FRoot) FManagerSeen = true;
+    }
     break;
   case MapNotify:
     if (w->UnmapsExpected > 0) break; // a map we have already taken back
@@ -131,6 +134,7 @@ void X11Display::HandleEvent(XEvent& AEvent, std::vector<Action>& AActions) {
       break;
     }
     // Not ours: the window manager minimized the window.
+    FManagerSeen = true;
     w->Map = MapState::Unmapped;
     std::erase(FStack, hwnd);
     if (w->Visible && !w->Iconic) {

@@ -135,6 +135,7 @@ public:
   void SetCursorPos(POINT APoint) override;
   int EventFd() override;
   void ProcessEvents() override;
+  bool HidesMinimizedWindows() override;
   void WindowActivated(HWND AWnd) override;
   void CaptureChanged(HWND AWnd) override;
   bool StartSystemMoveSize(HWND AWnd, UINT AHitTest, POINT AScreen) override;
@@ -154,6 +155,8 @@ private:
   void ReadMonitors();
   // Whether a window manager runs and lists AFeature (0: any window manager).
   bool WindowManagerSupports(Atom AFeature);
+  // Whether a window manager takes our minimized windows off the screen and keeps them.
+  bool ManagerKeepsMinimized();
   // x11windows.cpp
   TopWindow* Find(HWND AWnd);
   TopWindow* FindX(::Window AXid);
@@ -233,6 +236,9 @@ private:
   bool FFocusLost = false;
   unsigned FButtons = 0; // X buttons we reported pressed
   ::Window FMoveSizeHanded = 0; // a window whose move or size went to the manager, until it holds the pointer
+  // Another client framed or minimized one of our windows: a window manager runs, whether it says
+  // so on the root window or not.
+  bool FManagerSeen = false;
   POINT FLastPointer{-32768, -32768};
   Time FLastTime = CurrentTime;
   ::Window FSelectionWindow = 0;

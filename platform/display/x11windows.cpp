@@ -297,7 +297,9 @@ void X11Display::Reconcile(TopWindow& AWindow, const WindowTraits& ATraits) {
     }
     return;
   }
-  if (ATraits.Iconic) {
+  // A window manager keeps a minimized window (its task bar brings it back). Without one the
+  // window system shows it as a caption strip, placed as any window is.
+  if (ATraits.Iconic && ManagerKeepsMinimized()) {
     if (!AWindow.Iconic && AWindow.Xid && AWindow.Map != MapState::Unmapped) {
       AWindow.UnmapsExpected++;
       if (AWindow.Unmanaged || !WindowManagerSupports(0))
@@ -359,10 +361,17 @@ void X11Display::WindowMoved(HWND AWnd, const RECT& ABounds) {
   Lock lock(FMutex);
   TopWindow* w = Find(AWnd);
   if (!w) return;
-  // A minimized window is parked far off the screen; the X window keeps its place, iconified.
-  if (!traits.Iconic) w->Bounds = ABounds;
+  // A window the manager minimized is parked far off the screen; the X window keeps its place.
+  if (!traits.Iconic || !ManagerKeepsMinimized()) w->Bounds = ABounds;
   if (w->Xid) Reconcile(*w, traits);
   XFlush(FDisplay);
+}
+
+bool X11Display::ManagerKeepsMinimized() { return FManagerSeen || WindowManagerSupports(0); }
+
+bool X11Display::HidesMinimizedWindows() {
+  Lock lock(FMutex);
+  return ManagerKeepsMinimized();
 }
 
 void X11Display::WindowZOrder(const std::vector<HWND>& ATopFirst) {

@@ -130,6 +130,8 @@ void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
   TDragObject* object = nullptr;
   s.Docking = FDragKind == dkDock;
   detail::component_watch self(this);
+  // A modal loop of the start handler may take the release of the press that began the drag.
+  const bool held = GetKeyState(VK_LBUTTON) < 0;
   try {
     if (s.Docking)
       DoStartDock(object);
@@ -167,6 +169,12 @@ void TControl::DoBeginDrag(bool AImmediate, int AThreshold) {
   ::SetCapture(s.CaptureWindow);
   if (TDragImageList* images = object->GetDragImages())
     images->BeginDrag(GetDesktopWindow(), s.StartPos.X, s.StartPos.Y);
+  // Released already: the drag ends as it begins, rather than wait for a release that has come and
+  // take the next press.
+  if (held && GetKeyState(VK_LBUTTON) >= 0) {
+    DragDone(false);
+    return;
+  }
   if (AImmediate) DragTo(s.StartPos);
 }
 
@@ -331,7 +339,17 @@ void DragDone(bool ADrop) {
   TPoint pos = object->FDragPos;
   object->FCancelling = !ADrop;
   object->FDropped = accepted;
+  // The leave's or the drop's handler may free the dragged control (or the form of both): the drag
+  // object then finishes without it.
+  detail::component_watch controlWatch(control);
+  const auto forget_freed_control = [&] {
+    if (controlWatch.alive()) return;
+    if (auto* controlObject = dynamic_cast<TBaseDragControlObject*>(object);
+        controlObject && controlObject->GetControl() == control)
+      controlObject->SetControl(nullptr);
+  };
   if (target && !accepted) send_drag(target, dmDragLeave, pos, object);
+  forget_freed_control();
   if (TDragImageList* images = object->GetDragImages()) images->EndDrag();
   HWND capture = s.CaptureWindow;
   s.CaptureWindow = nullptr;
@@ -346,16 +364,11 @@ void DragDone(bool ADrop) {
   TPoint local{};
   if (accepted) {
     local = target_client(target, pos);
-    // The drop handler may free the target, the dragged control or the form of both: the drag
-    // object then finishes without them.
-    detail::component_watch targetWatch(target), controlWatch(control);
+    detail::component_watch targetWatch(target);
     send_drag(target, dmDragDrop, pos, object);
     if (!targetWatch.alive()) target = nullptr;
-    if (!controlWatch.alive())
-      if (auto* controlObject = dynamic_cast<TBaseDragControlObject*>(object);
-          controlObject && controlObject->GetControl() == control)
-        controlObject->SetControl(nullptr);
-  } else if (docking && ADrop && s.Started) {
+    forget_freed_control();
+  } else if (docking && ADrop && s.Started && controlWatch.alive()) {
     if (auto* dockObject = dynamic_cast<TDragDockObject*>(object))
       control->ManualFloat(dockObject->GetDockRect());
   }

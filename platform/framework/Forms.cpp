@@ -585,20 +585,23 @@ void TCustomForm::Close() {
   }
 }
 
+// OnCloseQuery and OnClose may free the form.
 void TCustomForm::CloseModal() {
+  detail::component_watch self(this);
   try {
     TCloseAction action = caNone;
-    if (CloseQuery()) {
+    if (CloseQuery() && self.alive()) {
       action = caHide;
       DoClose(action);
     }
+    if (!self.alive()) return;
     if (action == caNone)
       FModalResult = mrNone;
     else if (action == caFree)
       Release();
   } catch (...) {
-    FModalResult = mrNone;
-    if (Application) Application->HandleException(this);
+    if (self.alive()) FModalResult = mrNone;
+    if (Application) Application->HandleException(self.alive() ? this : nullptr);
   }
 }
 
@@ -646,43 +649,53 @@ int TCustomForm::ShowModal() {
         reinterpret_cast<LPARAM>(&context));
     for (HWND window : disabled) EnableWindow(window, FALSE);
   }
+  // A handler run by the loop, or as the form shows or hides, may free the form (or its owner):
+  // the loop ends there, and what the form disabled comes back. A form freed before it had its
+  // result was not accepted.
+  detail::component_watch self(this);
   int result = mrNone;
   auto restore = [&] {
     for (HWND window : disabled)
       if (IsWindow(window)) EnableWindow(window, TRUE);
     if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
-    FFormState.Exclude(fsModal);
+    if (self.alive()) FFormState.Exclude(fsModal);
     Application->ModalFinished();
   };
   try {
     Show();
     try {
-      SendMessageW(FHandle, CM_ACTIVATE, 0, 0);
-      FModalResult = mrNone;
-      do {
+      if (self.alive()) SendMessageW(FHandle, CM_ACTIVATE, 0, 0);
+      if (self.alive()) FModalResult = mrNone;
+      while (self.alive()) {
         Application->HandleMessage();
+        if (!self.alive()) break;
         if (Application->GetTerminated())
           FModalResult = mrCancel;
         else if (FModalResult != mrNone)
           CloseModal();
-      } while (FModalResult == mrNone);
-      result = FModalResult;
-      if (FHandle) SendMessageW(FHandle, CM_DEACTIVATE, 0, 0);
-      if (GetActiveWindow() != FHandle) activeWindow = nullptr;
+        if (!self.alive() || FModalResult != mrNone) break;
+      }
+      if (self.alive()) {
+        result = FModalResult;
+        if (FHandle) SendMessageW(FHandle, CM_DEACTIVATE, 0, 0);
+      }
+      if (self.alive() && GetActiveWindow() != FHandle) activeWindow = nullptr;
     } catch (...) {
-      FFormState.Exclude(fsModal);
-      Hide();
+      if (self.alive()) {
+        FFormState.Exclude(fsModal);
+        Hide();
+      }
       throw;
     }
     // Still modal while it hides: its controls tell a closing dialog by that.
-    Hide();
-    FFormState.Exclude(fsModal);
+    if (self.alive()) Hide();
+    if (self.alive()) FFormState.Exclude(fsModal);
   } catch (...) {
     restore();
     throw;
   }
   restore();
-  return result;
+  return result == mrNone ? mrCancel : result;
 }
 
 // --- activation ------------------------------------------------------------------------------------------

@@ -326,7 +326,9 @@ void TWinControl::CreateHandle() {
         after = (*next)->FHandle;
         break;
       }
+    // Its window's first move lays the control out, whose handlers may free it.
     SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!self.alive()) return;
   }
   UpdateBounds();
   for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->UpdateAnchorRules();

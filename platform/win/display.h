@@ -71,6 +71,10 @@ public:
   // Reads pending events and feeds them to the window system (input.h, DisplayActivated ...).
   virtual void ProcessEvents() {}
 
+  // Whether the desktop takes a minimized window off the screen and keeps a way back to it (a
+  // window manager does); otherwise a minimized window stays on the screen as a caption strip.
+  virtual bool HidesMinimizedWindows() { return true; }
+
   // The program activated one of its top-level windows: a desktop gives it the keyboard.
   virtual void WindowActivated(HWND) {}
   // A window took the mouse capture (null: it was released): the desktop's pointer goes to it

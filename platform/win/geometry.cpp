@@ -1,6 +1,7 @@
 // Where windows are: their rectangles, coordinate mapping, the frame a style adds and placements.
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/win/internal.h"
 
@@ -44,6 +45,38 @@ RECT maximized_rect(HWND AWnd, const MINMAXINFO& AInfo) {
   RECT area = work_area_of(AWnd, child);
   int x = area.left + AInfo.ptMaxPosition.x, y = area.top + AInfo.ptMaxPosition.y;
   return RECT{x, y, x + AInfo.ptMaxSize.x, y + AInfo.ptMaxSize.y};
+}
+
+// Off the screen where the desktop keeps minimized windows itself, and for child windows; else a
+// caption strip in the first free place along the bottom of the work area, from the left, then in
+// the rows above.
+RECT minimized_rect(HWND AWnd) {
+  const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+  bool child;
+  const RECT area = work_area_of(AWnd, child);
+  if (child || (GetSystemMetrics(SM_ARRANGE) & ARW_HIDE)) return RECT{-32000, -32000, -32000 + cx, -32000 + cy};
+  std::vector<RECT> taken;
+  {
+    StateGuard guard(state_lock());
+    for (Window* w : desktop()->Children)
+      if (w->Handle != AWnd && (w->Style & (WS_VISIBLE | WS_MINIMIZE)) == (WS_VISIBLE | WS_MINIMIZE))
+        taken.push_back(screen_rect(w));
+  }
+  const int columns = std::max(1, rect_width(area) / GetSystemMetrics(SM_CXMINSPACING));
+  const auto slot_rect = [&](std::size_t ASlot) {
+    const int column = static_cast<int>(ASlot % static_cast<std::size_t>(columns));
+    const int row = static_cast<int>(ASlot / static_cast<std::size_t>(columns));
+    const int x = area.left + column * GetSystemMetrics(SM_CXMINSPACING);
+    const int y = area.bottom - (row + 1) * GetSystemMetrics(SM_CYMINSPACING);
+    return RECT{x, y, x + cx, y + cy};
+  };
+  // Each strip there is blocks at most four places: one of these is free.
+  for (std::size_t slot = 0; slot < 4 * taken.size(); ++slot) {
+    const RECT r = slot_rect(slot);
+    if (std::none_of(taken.begin(), taken.end(), [&](const RECT& T) { return !rect_empty(intersect_rects(r, T)); }))
+      return r;
+  }
+  return slot_rect(4 * taken.size());
 }
 
 } // namespace kx::win::detail

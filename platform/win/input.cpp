@@ -76,10 +76,11 @@ Window* descend(Window* AWindow, POINT APoint, const std::set<Window*>& ASkip) {
   return AWindow;
 }
 
-// The deepest window under a screen point by geometry alone (under the lock).
+// The deepest window under a screen point by geometry alone (under the lock). A minimized window
+// is there as its caption strip, unless parked off the screen.
 Window* window_at(POINT APoint, const std::set<Window*>& ASkip) {
   for (Window* top : desktop()->Children) {
-    if (ASkip.count(top) || !(top->Style & WS_VISIBLE) || (top->Style & WS_MINIMIZE)) continue;
+    if (ASkip.count(top) || !(top->Style & WS_VISIBLE)) continue;
     if ((top->ExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
     if (!point_in_window(top, APoint)) continue;
     if (top->Style & WS_DISABLED) return top;
@@ -671,6 +672,19 @@ void check_mouse_leave(ThreadState&, POINT APoint) {
 }
 
 void recheck_mouse_tracking() { check_mouse_leave(current_thread(), cursor_pos()); }
+
+// A window that came under the resting pointer (shown, moved, restored) has it as much as one the
+// pointer moved onto: its thread hears when the pointer leaves. The thread whose window went from
+// under it (hidden, moved away) hears at once that it has left.
+void top_level_moved_under_pointer() {
+  StateGuard guard(state_lock());
+  InputGlobals& g = globals();
+  Window* under = window_at(g.Cursor, {});
+  if (under && under->Thread && under->Thread->Alive)
+    g.PointerThread = under->Thread;
+  else if (!under)
+    tell_pointer_left();
+}
 
 void window_gone_from_input(HWND AWnd) {
   StateGuard guard(state_lock());

@@ -355,6 +355,8 @@ UINT generic_vk(UINT AVk);
 bool key_scan_code(UINT AVk, UINT& AScan, bool& AExtended);
 // Re-checks mouse tracking after windows moved or disappeared.
 void recheck_mouse_tracking();
+// A top-level window was shown, hidden, moved or sized: the window under the pointer may be another.
+void top_level_moved_under_pointer();
 
 // --- focus and activation ------------------------------------------------------------------------
 bool activate_window(HWND AWnd, bool AMouse, bool AFromShow);
@@ -389,6 +391,8 @@ void frame_sizes(DWORD AStyle, DWORD AExStyle, RECT& AInsets);
 MINMAXINFO min_max_info(HWND AWnd);
 // Where a maximized window goes (parent client coordinates).
 RECT maximized_rect(HWND AWnd, const MINMAXINFO& AInfo);
+// Where a window goes when minimized (parent client coordinates).
+RECT minimized_rect(HWND AWnd);
 
 // --- the non-client model ------------------------------------------------------------------------
 // Where the standard frame puts things, in window coordinates.

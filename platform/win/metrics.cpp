@@ -88,8 +88,6 @@ int fixed_metric(int AIndex) {
   case SM_CXMENUCHECK:
   case SM_CYMENUCHECK:
     return 13;
-  case SM_ARRANGE:
-    return 8;
   case SM_NETWORK:
     return 3;
   case SM_CMOUSEBUTTONS:
@@ -154,6 +152,8 @@ int GetSystemMetrics(int AIndex) {
     return rect_height(virt);
   case SM_CMONITORS:
     return static_cast<int>(list.size());
+  case SM_ARRANGE:
+    return CurrentDisplay().HidesMinimizedWindows() ? ARW_HIDE : ARW_BOTTOMLEFT | ARW_RIGHT;
   default:
     // Swapped buttons, remote sessions, debugging, pen, double-byte and mid-east systems: none.
     return 0;

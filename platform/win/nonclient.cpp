@@ -126,9 +126,10 @@ LRESULT nc_hit_test(const Window* AWindow, POINT AScreenPoint) {
   NcLayout layout = nc_layout(AWindow);
   if (point_in_rect(layout.Client, p)) return HTCLIENT;
   DWORD style = AWindow->Style;
-  if (style & WS_MINIMIZE) return HTCAPTION;
+  // A minimized window is its caption strip: its buttons, and the caption all around them.
+  const bool iconic = (style & WS_MINIMIZE) != 0;
   int b = layout.Border, w = rect_width(rect), h = rect_height(rect);
-  if (b > 0 && (p.x < b || p.y < b || p.x >= w - b || p.y >= h - b)) {
+  if (!iconic && b > 0 && (p.x < b || p.y < b || p.x >= w - b || p.y >= h - b)) {
     if (!(style & WS_THICKFRAME) || (style & WS_MAXIMIZE)) return HTBORDER;
     int corner = GetSystemMetrics(SM_CYCAPTION) + b;
     bool near_left = p.x < corner, near_right = p.x >= w - corner;
@@ -147,6 +148,7 @@ LRESULT nc_hit_test(const Window* AWindow, POINT AScreenPoint) {
     if (!rect_empty(layout.Icon) && p.x < layout.Icon.right + 2) return HTSYSMENU;
     return HTCAPTION;
   }
+  if (iconic) return HTCAPTION;
   if (in(layout.MenuBar, p)) return HTMENU;
   if (in(layout.VScroll, p)) return HTVSCROLL;
   if (in(layout.HScroll, p)) return HTHSCROLL;

@@ -241,6 +241,8 @@ BOOL set_window_pos(HWND AWnd, HWND AInsertAfter, int X, int Y, int CX, int CY, 
     pos.cy = rect_height(new_rect);
   }
   if (!window->Dead) send_message(AWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  // The window's answer may have shaped it anew: what is under the pointer is known after it.
+  if (top_level && (moved || sized || was_visible != now_visible)) top_level_moved_under_pointer();
   if (child_activate && !window->Dead) send_message(AWnd, WM_CHILDACTIVATE, 0, 0);
   return TRUE;
 }
@@ -310,9 +312,10 @@ BOOL ShowWindow(HWND AWnd, int ACmdShow) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  RECT maximized_target{};
+  RECT maximized_target{}, minimized_target{};
   if (new_state == WS_MAXIMIZE && !(window->Style & WS_MAXIMIZE))
     maximized_target = maximized_rect(AWnd, min_max_info(AWnd));
+  if (new_state == WS_MINIMIZE && !(window->Style & WS_MINIMIZE)) minimized_target = minimized_rect(AWnd);
   if (new_state != (window->Style & (WS_MINIMIZE | WS_MAXIMIZE)) && ACmdShow != SW_HIDE) {
     if (has_hooks(current_thread(), WH_CBT) &&
         call_hooks(WH_CBT, HCBT_MINMAX, reinterpret_cast<WPARAM>(AWnd), static_cast<LPARAM>(ACmdShow)))
@@ -323,8 +326,7 @@ BOOL ShowWindow(HWND AWnd, int ACmdShow) {
       window->HasNormalRect = true;
     }
     if (new_state == WS_MINIMIZE) {
-      target = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
-                    -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
+      target = minimized_target;
     } else if (new_state == WS_MAXIMIZE) {
       target = maximized_target;
     } else {

@@ -913,6 +913,10 @@ constexpr int SM_CYMAXTRACK = 60;
 constexpr int SM_CXMAXIMIZED = 61;
 constexpr int SM_CYMAXIMIZED = 62;
 constexpr int SM_NETWORK = 63;
+// SM_ARRANGE: where minimized windows go.
+constexpr int ARW_BOTTOMLEFT = 0x0000;
+constexpr int ARW_RIGHT = 0x0000;
+constexpr int ARW_HIDE = 0x0008;
 constexpr int SM_CLEANBOOT = 67;
 constexpr int SM_CXDRAG = 68;
 constexpr int SM_CYDRAG = 69;

@@ -11,9 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/display/tests/X11TestSupport.h"
 #include "platform/display/x11.h"
@@ -188,6 +190,22 @@ protected:
     return other;
   }
   Atom Intern(const char* AName) { return XInternAtom(FX, AName, False); }
+
+  // Says on the screen, as a window manager does, that one runs and offers ASupported: its check
+  // window, named on the root, names itself. Destroying the window returned leaves the word of a
+  // manager that has ended.
+  Window AnnounceWindowManager(std::initializer_list<const char*> ASupported) {
+    const Window root = DefaultRootWindow(FX), check = XCreateSimpleWindow(FX, root, 0, 0, 1, 1, 0, 0, 0);
+    for (Window w : {root, check})
+      XChangeProperty(FX, w, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&check), 1);
+    std::vector<Atom> supported;
+    for (const char* name : ASupported) supported.push_back(Intern(name));
+    XChangeProperty(FX, root, Intern("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(supported.data()), static_cast<int>(supported.size()));
+    XSync(FX, False);
+    return check;
+  }
 
   std::vector<Logged> Messages(HWND AWnd, UINT AMsg) {
     std::vector<Logged> found;
@@ -711,6 +729,80 @@ TEST_F(X11Test, UnmappedByTheWindowManagerMeansMinimized) {
   EXPECT_EQ(attributes.x, 100);
 }
 
+// Without a window manager nothing else would keep a minimized window: it stays on the screen as its
+// caption strip at the bottom left, the next one beside it. A click on the strip's restore button, or
+// a double click on its caption, brings the window back where it was. A manager that has ended,
+// whose word is still on the root window, keeps nothing either.
+TEST_F(X11Test, WithoutAWindowManagerAMinimizedWindowIsACaptionStrip) {
+  XDestroyWindow(FX, AnnounceWindowManager({"_NET_WM_MOVERESIZE"}));
+  HWND top = Captioned();
+  HWND second = Make(u"KxX11TestWindow", u"Second", WS_OVERLAPPEDWINDOW, RECT{500, 100, 800, 300});
+  ShowWindow(second, SW_SHOWNORMAL);
+  Settle();
+  EXPECT_EQ(GetSystemMetrics(SM_ARRANGE) & ARW_HIDE, 0);
+  const LONG cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+  const auto on_server = [&](HWND AWnd) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(FX, XOf(AWnd), &a);
+    return a.map_state == IsViewable ? RECT{a.x, a.y, a.x + a.width, a.y + a.height} : RECT{};
+  };
+  const auto window_rect = [](HWND AWnd) {
+    RECT r{};
+    GetWindowRect(AWnd, &r);
+    return r;
+  };
+  // The first point of the strip's middle row that hits AHit.
+  const auto strip_point = [&](HWND AWnd, LRESULT AHit) {
+    const RECT r = window_rect(AWnd);
+    const int y = (r.top + r.bottom) / 2;
+    for (int x = r.left; x < r.right; ++x)
+      if (SendMessageW(AWnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == AHit) return POINT{x + 1, y};
+    return POINT{-1, -1};
+  };
+  const auto click = [&](POINT P, int ACount) {
+    XTestFakeMotionEvent(FX, -1, P.x, P.y, CurrentTime);
+    Settle();
+    for (int i = 0; i < ACount; ++i) {
+      XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+      XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+    }
+    Settle();
+  };
+
+  ShowWindow(top, SW_MINIMIZE);
+  ShowWindow(second, SW_MINIMIZE);
+  Settle();
+  ASSERT_TRUE(IsIconic(top) && IsIconic(second));
+  EXPECT_EQ(window_rect(top), (RECT{0, 1024 - cy, cx, 1024}));
+  EXPECT_EQ(window_rect(second), (RECT{GetSystemMetrics(SM_CXMINSPACING), 1024 - cy,
+                                       GetSystemMetrics(SM_CXMINSPACING) + cx, 1024}));
+  EXPECT_EQ(on_server(top), window_rect(top));
+  EXPECT_EQ(on_server(second), window_rect(second));
+  // The server shows the strip the window system drew.
+  auto drawn = kx::win::CaptureWindow(top);
+  XImage* image = XGetImage(FX, XOf(top), 0, 0, static_cast<unsigned>(cx), static_cast<unsigned>(cy), AllPlanes,
+                            ZPixmap);
+  ASSERT_TRUE(drawn && image);
+  int differing = 0;
+  for (int y = 0; y < cy; ++y)
+    for (int x = 0; x < cx; ++x)
+      if ((XGetPixel(image, x, y) & 0xFFFFFF) != (drawn->Row(y)[x] & 0xFFFFFF)) ++differing;
+  XDestroyImage(image);
+  EXPECT_EQ(differing, 0);
+
+  const POINT restore = strip_point(top, HTMINBUTTON);
+  ASSERT_NE(restore.x, -1) << "the strip has a restore button";
+  click(restore, 1);
+  EXPECT_FALSE(IsIconic(top));
+  EXPECT_EQ(window_rect(top), (RECT{100, 100, 420, 340}));
+  EXPECT_EQ(on_server(top), window_rect(top));
+
+  click(strip_point(second, HTCAPTION), 2);
+  EXPECT_FALSE(IsIconic(second));
+  EXPECT_EQ(window_rect(second), (RECT{500, 100, 800, 300}));
+  EXPECT_EQ(on_server(second), window_rect(second));
+}
+
 TEST_F(X11Test, KeyboardFocusElsewhereDeactivatesTheApplication) {
   HWND top = Captioned();
   ASSERT_EQ(GetActiveWindow(), top);
@@ -1158,14 +1250,7 @@ TEST_F(X11Test, CaptionDragMovesTheXWindowWithoutAWindowManager) {
 // with a window manager that would size it, and not the smallest one the pointer's place now asks.
 TEST_F(X11Test, ASizeReadAfterItsReleaseEndsWhereTheButtonWentUp) {
   HWND top = Captioned();
-  Window root = DefaultRootWindow(FX);
-  Window check = XCreateSimpleWindow(FX, root, 0, 0, 1, 1, 0, 0, 0);
-  XChangeProperty(FX, root, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&check), 1);
-  Atom supported[] = {Intern("_NET_WM_MOVERESIZE")};
-  XChangeProperty(FX, root, Intern("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(supported), 1);
-  XSync(FX, False);
+  Window check = AnnounceWindowManager({"_NET_WM_MOVERESIZE"});
   ASSERT_TRUE(kx::win::CurrentDisplay().OffersSystemMoveSize(top));
   ASSERT_EQ(SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(418, 338)), HTBOTTOMRIGHT);
 
@@ -1189,12 +1274,7 @@ TEST_F(X11Test, MovingHandsOverToAWindowManagerThatOffersIt) {
 
   // Announce a window manager that can move windows, and listen as it would.
   Window root = DefaultRootWindow(FX);
-  Window check = XCreateSimpleWindow(FX, root, 0, 0, 1, 1, 0, 0, 0);
-  XChangeProperty(FX, root, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&check), 1);
-  Atom supported[] = {Intern("_NET_WM_MOVERESIZE")};
-  XChangeProperty(FX, root, Intern("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(supported), 1);
+  AnnounceWindowManager({"_NET_WM_MOVERESIZE"});
   XSelectInput(FX, root, SubstructureNotifyMask);
   XSync(FX, False);
   auto next_request = [&](XEvent& AEvent) {
