@@ -1,7 +1,8 @@
 // The modal move and size loop of WM_SYSCOMMAND's SC_MOVE and SC_SIZE: it runs on the thread's own
 // message queue with the mouse captured, tells the window with WM_ENTERSIZEMOVE, WM_MOVING or
 // WM_SIZING and WM_EXITSIZEMOVE, and moves the window as the mouse goes; Esc puts it back. A display
-// whose window manager moves windows itself takes the whole loop instead.
+// whose window manager moves windows itself takes the whole loop instead, but for the sizing of a
+// window without a sizing frame.
 
 #include <algorithm>
 #include <cstdlib>
@@ -145,7 +146,11 @@ void move_size(HWND AWnd, WPARAM ACommand, POINT AScreenPoint) {
   // as the pointer goes on from where it is told the gesture begins: the window is put where the
   // pointer already says, and the gesture begins there, so a pointer that rests after its first
   // step is followed all the same.
-  if (UINT hit = hit_of_command(ACommand); hit && CurrentDisplay().OffersSystemMoveSize(AWnd)) {
+  // A window with no sizing frame is sized only by a border its own hit test answers, and shapes its
+  // size as it goes (WM_SIZING), which a manager sizing it would never ask: that stays here.
+  UINT hit = hit_of_command(ACommand);
+  if (state.Sizing && !(GetWindowLongW(AWnd, GWL_STYLE) & WS_THICKFRAME)) hit = 0;
+  if (hit && CurrentDisplay().OffersSystemMoveSize(AWnd)) {
     // The button went up before the press was handled: a manager told of it now would wait for a
     // release that has already come. The gesture ended at that release, which still waits in the
     // queue behind the moves that led there: the loop below follows them, as it does when no manager

@@ -76,6 +76,19 @@ LRESULT pattern_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   return logging_proc(AWnd, AMsg, AWParam, ALParam);
 }
 
+// No sizing frame: its right band is a sizing border only by its own hit test. The user goes on with
+// the gesture as its loop begins.
+std::function<void()> g_entered_size_move;
+LRESULT right_band_proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (AMsg == WM_ENTERSIZEMOVE && g_entered_size_move) g_entered_size_move();
+  if (AMsg == WM_NCHITTEST) {
+    RECT r;
+    GetWindowRect(AWnd, &r);
+    return GET_X_LPARAM(ALParam) >= r.right - 4 ? HTRIGHT : HTCLIENT;
+  }
+  return logging_proc(AWnd, AMsg, AWParam, ALParam);
+}
+
 void register_classes() {
   static bool done = false;
   if (done) return;
@@ -88,6 +101,9 @@ void register_classes() {
   RegisterClassExW(&cls);
   cls.lpfnWndProc = pattern_proc;
   cls.lpszClassName = u"KxX11Pattern";
+  RegisterClassExW(&cls);
+  cls.lpfnWndProc = right_band_proc;
+  cls.lpszClassName = u"KxX11RightBand";
   RegisterClassExW(&cls);
 }
 
@@ -1263,6 +1279,51 @@ TEST_F(X11Test, ASizeReadAfterItsReleaseEndsWhereTheButtonWentUp) {
   RECT r;
   GetWindowRect(top, &r);
   EXPECT_EQ(r, (RECT{100, 100, 450, 370}));
+  EXPECT_EQ(GetCapture(), nullptr);
+  XDestroyWindow(FX, check);
+}
+
+// A window with no sizing frame, sized by a border its own hit test answers, shapes its size as it
+// goes (WM_SIZING): the window system sizes it itself even where a window manager would size windows.
+TEST_F(X11Test, AWindowWithoutASizingFrameIsSizedByTheWindowSystemUnderAWindowManager) {
+  HWND bar = Make(u"KxX11RightBand", u"Bar", WS_POPUP, RECT{100, 100, 200, 140});
+  ShowWindow(bar, SW_SHOWNORMAL);
+  Window root = DefaultRootWindow(FX);
+  Window check = XCreateSimpleWindow(FX, root, 0, 0, 1, 1, 0, 0, 0);
+  for (Window w : {root, check})
+    XChangeProperty(FX, w, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&check), 1);
+  Atom supported[] = {Intern("_NET_WM_MOVERESIZE")};
+  XChangeProperty(FX, root, Intern("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(supported), 1);
+  XSelectInput(FX, root, SubstructureNotifyMask);
+  Settle();
+  ASSERT_TRUE(kx::win::CurrentDisplay().OffersSystemMoveSize(bar));
+  g_log.clear();
+
+  g_entered_size_move = [this] {
+    XTestFakeMotionEvent(FX, -1, 248, 125, CurrentTime);
+    XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+    XFlush(FX);
+  };
+  XTestFakeMotionEvent(FX, -1, 198, 120, CurrentTime);
+  XTestFakeButtonEvent(FX, Button1, True, CurrentTime);
+  XTestFakeMotionEvent(FX, -1, 228, 120, CurrentTime);
+  Settle();
+  g_entered_size_move = nullptr;
+  XTestFakeButtonEvent(FX, Button1, False, CurrentTime);
+  Settle();
+  RECT r;
+  GetWindowRect(bar, &r);
+  EXPECT_EQ(r, (RECT{100, 100, 250, 140}));
+  auto sizing = Messages(bar, WM_SIZING);
+  ASSERT_FALSE(sizing.empty());
+  EXPECT_EQ(sizing.front().WParam, static_cast<WPARAM>(WMSZ_RIGHT));
+  XEvent event;
+  bool handed = false;
+  while (XCheckTypedEvent(FX, ClientMessage, &event))
+    handed = handed || event.xclient.message_type == Intern("_NET_WM_MOVERESIZE");
+  EXPECT_FALSE(handed) << "the window manager was handed the sizing";
   EXPECT_EQ(GetCapture(), nullptr);
   XDestroyWindow(FX, check);
 }
