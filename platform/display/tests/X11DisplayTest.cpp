@@ -1289,13 +1289,7 @@ TEST_F(X11Test, AWindowWithoutASizingFrameIsSizedByTheWindowSystemUnderAWindowMa
   HWND bar = Make(u"KxX11RightBand", u"Bar", WS_POPUP, RECT{100, 100, 200, 140});
   ShowWindow(bar, SW_SHOWNORMAL);
   Window root = DefaultRootWindow(FX);
-  Window check = XCreateSimpleWindow(FX, root, 0, 0, 1, 1, 0, 0, 0);
-  for (Window w : {root, check})
-    XChangeProperty(FX, w, Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&check), 1);
-  Atom supported[] = {Intern("_NET_WM_MOVERESIZE")};
-  XChangeProperty(FX, root, Intern("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(supported), 1);
+  Window check = AnnounceWindowManager({"_NET_WM_MOVERESIZE"});
   XSelectInput(FX, root, SubstructureNotifyMask);
   Settle();
   ASSERT_TRUE(kx::win::CurrentDisplay().OffersSystemMoveSize(bar));
