@@ -114,6 +114,13 @@ void TMouseTrackingTimer::CheckCaller(TObject*) {
   auto* callerComponent = dynamic_cast<TComponent*>(callerObject);
   detail::object_watch callerWatch(callerComponent ? nullptr : callerObject);
   ::detail::component_watch callerComponentWatch(callerComponent), controlWatch(control);
+  if (FControlGone) {
+    // The control went between two checks. A caller that is a part of it went with it; a
+    // component of the program's is told the pointer left.
+    if (callerComponent) caller->MouseLeave();
+    StopMouseTracking(caller);
+    return;
+  }
   const TPoint cursor = QueryCursorPos();
   bool inside;
   auto* caller2 = dynamic_cast<IkxMouseTrackingCaller2*>(caller);
@@ -140,6 +147,20 @@ void TMouseTrackingTimer::CheckCaller(TObject*) {
   StopMouseTracking(caller);
 }
 
+void TMouseTrackingTimer::SetControl(TWinControl* AControl) {
+  if (Control) Control->RemoveFreeNotification(this);
+  Control = AControl;
+  if (Control) Control->FreeNotification(this);
+}
+
+void TMouseTrackingTimer::Notification(TComponent* AComponent, TOperation AOperation) {
+  TkxTimer::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == Control) {
+    Control = nullptr;
+    FControlGone = true;
+  }
+}
+
 TMouseTrackingTimer* FindMouseTrackingTimer(IkxMouseTrackingCaller* ACaller) {
   TList* list = MouseTrackingTimerList();
   if (!list) return nullptr;
@@ -157,7 +178,7 @@ void StartMouseTracking(TWinControl* AControl, const TRect& ABounds, IkxMouseTra
   if (!list || !ACaller || IsMouseTrackingActive(ACaller)) return;
   auto* timer = NewObject<TMouseTrackingTimer>();
   timer->Caller = ACaller;
-  timer->Control = AControl;
+  timer->SetControl(AControl);
   timer->Bounds = ABounds;
   if (AControl) {
     const TPoint origin = AControl->ClientToScreen(ABounds.TopLeft());

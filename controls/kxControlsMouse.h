@@ -44,10 +44,17 @@ class TMouseTrackingTimer : public TkxTimer {
   // Stopped until the thread's next message.
   bool GetResting() const { return FResting; }
 
+  // Watches AControl for the whole tracking: a control freed between two checks is forgotten.
+  void SetControl(TWinControl* AControl);
+
+protected:
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
+
 private:
   friend struct MouseTrackingRest;
   void CheckCaller(TObject* ASender);
   bool FResting = false;
+  bool FControlGone = false;
 };
 
 // ABounds in AControl's client coordinates, or in screen coordinates without a control. A caller

@@ -395,6 +395,9 @@ void TkxPageControlProperties::DropPage(TkxTabSheet* ASheet) {
     SelectActivePageTab();
   else
     SetActivePage(next);
+  // A successor refused leaves no page and no tab selected: the tabs are laid out without their
+  // main tab (the navigator's close button then has nothing to close).
+  if (control.alive() && !FActivePage) Changed(pctHard);
   if (!sheet.alive()) return;
   ASheet->FPageControl = nullptr;
   ASheet->SetParentDirect(nullptr);
