@@ -833,6 +833,12 @@ void TqxBarManager::ForgetBarControl(TCustomqxBarControl* ABarControl) {
   }
   if (FFocusedBarControl == ABarControl) FFocusedBarControl = nullptr;
   if (FChangedSubMenuControl == ABarControl) FChangedSubMenuControl = nullptr;
+  // A bar's mark or a menu's own button may be the hint object: a hint that waits or shows must
+  // not come back to a bar that is gone.
+  if (FHintObject == static_cast<TObject*>(ABarControl)) {
+    HideHint();
+    FHintObject = nullptr;
+  }
   EndBarMouseTracking(ABarControl);
 }
 
