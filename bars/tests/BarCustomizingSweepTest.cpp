@@ -108,11 +108,12 @@ struct TProgram {
 };
 TProgram Program;
 
-// The user answers the next box (or other modal loop that waits) with AKey once it waits.
-void AnswerWith(UINT AKey) {
+// The user answers the next box (or other modal loop that waits) with AKey once it waits, AAfter ms
+// from now. The answer is the user's: it comes whatever the program's handlers freed meanwhile.
+void AnswerWith(UINT AKey, UINT AAfter = 100) {
   static UINT key = 0;
   key = AKey;
-  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR AId, DWORD) {
+  SetTimer(nullptr, 0, AAfter, [](HWND, UINT, UINT_PTR AId, DWORD) {
     KillTimer(nullptr, AId);
     kx::win::InjectKey(key, true);
     kx::win::InjectKey(key, false);
@@ -245,10 +246,10 @@ TSweepScript ResetScript(TComponent* AManager) {
   s.push_back(Step("Reset Toolbar while the program's timer frees the toolbar", [=] {
     Program.OnTick = [] {
       if (TqxBar* tools = Program.Bar(u"Tools")) tools->Free();
-      // The user then answers the box.
-      kx::win::InjectKey(VK_RETURN, true);
-      kx::win::InjectKey(VK_RETURN, false);
     };
+    // The user answers the box after the program's next tick (its timer ticks every 300 ms), also
+    // when a handler freed the form with that timer while the box waits.
+    AnswerWith(VK_RETURN, 400);
     reset();
     std::filesystem::remove(file);
   }));
