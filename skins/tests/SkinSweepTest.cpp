@@ -170,6 +170,13 @@ void RestoreFromTheTaskBar(HWND AWnd) {
   SweepPump();
 }
 
+// A handler's dialog takes the input queued for the menu or the button that follows, as it would a
+// user's: the window stays maximised, and the user restores it with the caption's button.
+void RestoredIfMaximised(HWND AWnd) {
+  if (!IsWindow(AWnd) || !IsZoomed(AWnd)) return;
+  if (auto at = IconPoint(AWnd, sfiRestore)) Click(*at);
+}
+
 // The Down presses from the first entry of the window's system menu, where the keyboard opens it, to
 // the entry of the command: Down passes over separators only; -1 when the menu has no such entry.
 int SystemMenuDowns(HWND AWnd, UINT ACommand) {
@@ -230,6 +237,7 @@ void FrameScript(TCustomForm* AForm, TSweepScript& AScript) {
   icon_step("the maximise button clicked, then the restore button", sfiMaximize, [wnd](POINT AAt) {
     Click(AAt);
     if (auto at = IconPoint(wnd, sfiRestore)) Click(*at);
+    RestoredIfMaximised(wnd);
   });
   icon_step("the minimise button clicked, then the window restored", sfiMinimize, [wnd](POINT AAt) {
     Click(AAt);
@@ -275,9 +283,10 @@ void FrameScript(TCustomForm* AForm, TSweepScript& AScript) {
     choose(SC_MINIMIZE, {});
     RestoreFromTheTaskBar(wnd);
   }));
-  AScript.push_back(Step("the system menu's Maximize chosen, then its Restore", [choose] {
+  AScript.push_back(Step("the system menu's Maximize chosen, then its Restore", [choose, wnd] {
     choose(SC_MAXIMIZE, {});
     choose(SC_RESTORE, {});
+    RestoredIfMaximised(wnd);
   }));
   AScript.push_back(Step("the caption dragged", [wnd] {
     if (auto at = CaptionPoint(wnd)) CaptionDragged(*at, {at->x + 40, at->y + 30});
