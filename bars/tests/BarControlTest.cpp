@@ -15,6 +15,7 @@
 #include "bars/qxBarDesignController.h"
 #include "bars/qxBarDockControl.h"
 #include "bars/qxBarEdit.h"
+#include "bars/qxBarHints.h"
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarNavigationController.h"
@@ -609,6 +610,25 @@ TEST_F(BarControlTest, ASelectionElsewhereStartsTheQuickPopupsHidingTimer) {
   EXPECT_EQ(controller->GetQuickControl(), nullptr) << "closed";
   EXPECT_EQ(alive->Ref, nullptr);
   kxFreeObjectLink(alive);
+}
+
+// The mouse resting on a toolbar's mark asks for its hint; the program frees the toolbar before
+// the hint shows: the hint no longer names the bar, and its timer shows nothing of it.
+TEST_F(BarControlTest, AToolbarFreedWhileItsMarksHintWaitsLeavesNoHintOfIt) {
+  TqxBar* bar = NewToolbar({u"C", u"D"});
+  bar->SetShowMark(true);
+  bar->SetAllowQuickCustomizing(true);
+  Pump();
+  auto* control = static_cast<TqxBarControl*>(bar->GetControl());
+  ASSERT_TRUE(control->HasMark());
+  MoveTo(control->GetMarkScreenRect().CenterPoint());
+  ASSERT_EQ(Manager->GetHintObject(), static_cast<TObject*>(control)) << "the mark's hint waits";
+  bar->Free();
+  EXPECT_EQ(Manager->GetHintObject(), nullptr);
+  kx::win::AdvanceClock(Manager->GetHintShowPause() + 10);
+  Pump();
+  EXPECT_FALSE(qxBarHintWindow() != nullptr && qxBarHintWindow()->HandleAllocated() &&
+               IsWindowVisible(qxBarHintWindow()->GetHandle()));
 }
 
 // A bar edit's change notice, sent to the bar it sits on, goes back to the edit's window, which
