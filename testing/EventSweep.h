@@ -8,24 +8,30 @@
 // the sibling panel) and on what those hold (published objects and collections, child controls of
 // the form, and what the fixture adds); the hooks are renewed after every step, so what is made on
 // the way is hooked too. A library control's own parts (an inner edit, a pop-up window) are left:
-// no program sets their handlers. Each call has a place: the stack from the step's pump down to the hook, and the
-// message being handled. At the first call from each place the program is forked once per act, and
-// the copy's handler does it: free the form, free the object that raised the event (or, for a
+// no program sets their handlers. Each call has a place: the stack from the step's pump down to the
+// hook, and the message being handled. At the first call from each place, and at its last one (a
+// loop over entries goes wrong at the next entry), the program is forked once per act, and the
+// copy's handler does it: free the form, free the object that raised the event (or, for a
 // sub-object, the component or item that holds it), free the owner of that, hide it, run a modal
-// loop, free a sibling. The copy goes on with the script for two more steps and lets time pass,
-// then checks: what the act freed is gone and nothing else is, no error was shown, the mouse is
-// free, and another form of the program takes a click and keys. A copy that the sanitizer stops
-// fails its scene alone; the sweep goes on with the next.
+// loop, free a sibling. Where the event lets its handler answer (a Boolean such as Accept or
+// Error, a key, a text or value), the copy's handler also gives the other answer, alone and before
+// each of those acts. The copy goes on with the script for two more steps and lets time pass, then
+// checks: what the act freed is gone and nothing else is, no error was shown, the mouse is free,
+// and another form of the program takes a click and keys. A copy that the sanitizer stops, or in
+// which a check of the fixture's fails, fails its scene alone; the sweep goes on with the next.
+// The last calls are known from a first run of the script, in a copy, before the scenes.
 //
 // Handlers already assigned are the library's own or the program's and are left alone: the hook
-// goes where a user's handler would (a program's handler may hand its call over, SweepProgramHandler). In the release build only the record runs (the scripts stay
-// sound there); the sanitizer build plays every scene. KX_SWEEP=record|full chooses,
+// goes where a user's handler would (a program's handler may hand its call over,
+// SweepProgramHandler). In the release build only the record runs (the scripts stay sound there);
+// the sanitizer build plays every scene. KX_SWEEP=record|full chooses,
 // KX_SWEEP_SCENE=<text> plays only the scenes whose description holds the text, KX_SWEEP_LIST=1
 // prints the places, KX_SWEEP_UNREACHED=1 the events hooked that the script never raised.
 //
 // Each fixture adds its counts to $KX_TEST_OUTPUT/sweep/<folder>/<class>; scripts/test sums them.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -107,7 +113,9 @@ struct TSweepFixture {
   int Shards = 1;
 };
 
-enum class TSweepAct { FreeForm, FreeObject, FreeOwner, Hide, ModalLoop, FreeSibling, FreeNamed };
+// Answer: the handler only gives the other answer (TMethodCall) where its event has one; every
+// other act is also played together with the other answer there.
+enum class TSweepAct { FreeForm, FreeObject, FreeOwner, Hide, ModalLoop, FreeSibling, FreeNamed, Answer };
 
 // Steps a copy goes on with after the step of its act.
 inline constexpr int kSweepTailSteps = 2;
@@ -169,6 +177,9 @@ struct call {
   int Step;
 };
 
+// The raiser's path, the event and the place of a call.
+using place_key = std::tuple<std::string, std::string, std::uint64_t>;
+
 class sweep_run;
 
 // What the hooks reach while the run lives; a hook left on an object that outlives the run does
@@ -204,6 +215,8 @@ inline const char* act_name(TSweepAct AAct) {
     return "frees a sibling";
   case TSweepAct::FreeNamed:
     return "frees";
+  case TSweepAct::Answer:
+    return "gives the other answer";
   }
   return "";
 }
@@ -433,6 +446,7 @@ public:
   ~sweep_run() { FState->Active = false; }
 
   void run() {
+    if (FFull) count_calls();
     FWitnessForm = NewObject<TForm>(Application);
     FWitnessForm->SetBounds(1400, 700, 300, 200);
     FWitness = NewObject<TEdit>(FWitnessForm);
@@ -471,6 +485,7 @@ public:
     SweepWait(2000);
     if (FChild) finish_child();
     FState->Active = false;
+    if (FCountFd >= 0) finish_count();
 
     EXPECT_TRUE(form_lives()) << "the script ended the form";
     for (std::size_t i = FMessagesBefore; i < ::detail::message_box_log().size(); ++i)
@@ -488,39 +503,55 @@ public:
   const std::vector<int>& Firsts() const { return FFirsts; }
   const run_state& State() const { return *FState; }
 
-  // A hooked event was called.
-  void on_call(const std::vector<node>& AChain, const std::string& AEvent, const std::string& AClass) {
+  // A hooked event was called; ACall tells whether its handler may answer (nil: it may not).
+  void on_call(const std::vector<node>& AChain, const std::string& AEvent, const std::string& AClass,
+               TMethodCall* ACall) {
     if (FChild) return;
     FState->Raised.insert(AClass + "." + AEvent);
     FRecord.push_back({AChain.front().Path, AEvent, AClass, place_of_call(), FStep});
     const call& c = FRecord.back();
-    if (!FPlaces.insert({c.Path, c.Event, c.Place}).second) return;
-    FFirsts.push_back(static_cast<int>(FRecord.size()) - 1);
+    const place_key key{c.Path, c.Event, c.Place};
+    const auto [place, first] = FPlaces.try_emplace(key, static_cast<int>(FPlaces.size()));
+    const int calls = ++FPlaceCalls[key];
+    if (first) FFirsts.push_back(static_cast<int>(FRecord.size()) - 1);
     if (!FFull) return;
-    if (static_cast<int>(FFirsts.size() - 1) % FFixture.Shards != FFixture.Shard) return;
-    const TSweepAct acts[] = {TSweepAct::FreeForm, TSweepAct::FreeObject, TSweepAct::FreeOwner,
-                              TSweepAct::Hide,     TSweepAct::ModalLoop,  TSweepAct::FreeSibling};
+    const auto total = FLastCalls.find(key);
+    const bool last = !first && total != FLastCalls.end() && total->second == calls;
+    if (!first && !last) return;
+    if (place->second % FFixture.Shards != FFixture.Shard) return;
     const std::string scene = FFixture.Name + ": " + c.Class + " " + c.Path + "." + c.Event + " (call " +
                               std::to_string(FRecord.size() - 1) + ", step " + std::to_string(c.Step) +
-                              (FStepName && FStep < 1000 ? " \"" + *FStepName + "\"" : std::string()) + ") ";
-    for (TSweepAct act : acts) {
-      const bool targeted = act == TSweepAct::FreeObject || act == TSweepAct::FreeOwner || act == TSweepAct::Hide;
-      if (targeted && !act_target(act, AChain, FScene.Form)) continue;
-      const std::string description = scene + act_name(act);
-      if (FOnly && description.find(FOnly) == std::string::npos) continue;
-      ++FCounts.Scenes;
-      if (play(act, AChain, description)) return; // the copy goes on from here
+                              (FStepName && FStep < 1000 ? " \"" + *FStepName + "\"" : std::string()) +
+                              (last ? ", the place's last call" : "") + ") ";
+    const bool answerable = ACall && ACall->Answerable;
+    const TSweepAct acts[] = {TSweepAct::FreeForm, TSweepAct::FreeObject, TSweepAct::FreeOwner,
+                              TSweepAct::Hide,     TSweepAct::ModalLoop,  TSweepAct::FreeSibling};
+    for (const bool answer : {false, true}) {
+      if (answer && !answerable) break;
+      if (answer && scene_played(scene + act_name(TSweepAct::Answer), TSweepAct::Answer, AChain, ACall)) return;
+      for (TSweepAct act : acts) {
+        const bool targeted = act == TSweepAct::FreeObject || act == TSweepAct::FreeOwner || act == TSweepAct::Hide;
+        if (targeted && !act_target(act, AChain, FScene.Form)) continue;
+        const std::string description =
+            scene + (answer ? std::string(act_name(TSweepAct::Answer)) + " and " : std::string()) + act_name(act);
+        if (scene_played(description, act, AChain, answer ? ACall : nullptr)) return; // the copy goes on from here
+      }
     }
     if (!FFixture.Owners) return;
     for (const auto& [name, target] : FFixture.Owners(AChain.front().Object)) {
       if (!target || target == FScene.Form || target == act_target(TSweepAct::FreeObject, AChain, FScene.Form) ||
           target == act_target(TSweepAct::FreeOwner, AChain, FScene.Form))
         continue;
-      const std::string description = scene + "frees " + name;
-      if (FOnly && description.find(FOnly) == std::string::npos) continue;
-      ++FCounts.Scenes;
-      if (play(TSweepAct::FreeNamed, AChain, description, target)) return;
+      if (scene_played(scene + "frees " + name, TSweepAct::FreeNamed, AChain, nullptr, target)) return;
     }
+  }
+
+  // Whether this is a copy that plays a scene (and not the program that records).
+  bool InCopy() const { return FChild; }
+
+  void end_copy() {
+    if (FChild) finish_child();
+    if (FCountFd >= 0) _exit(1);
   }
 
   // A handler the program assigned handed its call over: acted at as a hooked event of ARaiser.
@@ -530,7 +561,7 @@ public:
     if (chain.empty()) return;
     const std::string className = to_utf8(ARaiser->ClassName());
     FState->Hooked.insert(className + "." + AEvent);
-    on_call(chain, AEvent, className);
+    on_call(chain, AEvent, className, nullptr);
   }
 
 private:
@@ -538,6 +569,8 @@ private:
 
   bool expected_box(std::size_t AIndex) const {
     const String& text = ::detail::message_box_log()[AIndex].Text;
+    // The handler's own text that its answer gave (an error the program raised, say).
+    if (FAnswered && text.find(TMethodCall::OtherText) != String::npos) return true;
     for (const String& box : FFixture.Boxes)
       if (text.find(box) != String::npos) return true;
     return false;
@@ -552,8 +585,9 @@ private:
     rescued() = this;
     const UINT_PTR rescue = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR AId, DWORD) {
       KillTimer(nullptr, AId);
-      // A modal loop of the handler takes the input the step queued for the loop that follows.
-      if (!rescued()->FChild || rescued()->FAct != TSweepAct::ModalLoop)
+      // A modal loop of the handler takes the input the step queued for the loop that follows; a
+      // key the handler refused leaves a loop waiting for it.
+      if (!rescued()->FChild || (rescued()->FAct != TSweepAct::ModalLoop && !rescued()->FAnswered))
         rescued()->fail("the step \"" + *rescued()->FStepName + "\" waited in a loop for input it did not give");
       for (UINT button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
         if (GetKeyState(button) < 0) kx::win::InjectMouseButton(button, false);
@@ -582,9 +616,97 @@ private:
     if (!ACondition) fail(AMessage);
   }
 
-  // Forks a copy that does the act; answers true in the copy.
+  // The script run once in a copy that only records, which tells how many calls each place has.
+  void count_calls() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      // What the record finds wrong, the program's own run finds again and tells.
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      FFull = false;
+      FCountFd = fds[1];
+      return;
+    }
+    close(fds[1]);
+    std::string counts;
+    if (pid > 0) {
+      char buffer[4096];
+      for (;;) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 600000) <= 0) {
+          kill(pid, SIGKILL);
+          counts.clear();
+          break;
+        }
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        counts.append(buffer, static_cast<std::size_t>(n));
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) counts.clear();
+    }
+    close(fds[0]);
+    // A line a place: its calls, the place, the event and the raiser's path.
+    std::size_t at = 0;
+    while (at < counts.size()) {
+      const std::size_t end = counts.find('\n', at);
+      if (end == std::string::npos) break;
+      const std::string line = counts.substr(at, end - at);
+      at = end + 1;
+      const std::size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
+      if (c == std::string::npos) continue;
+      FLastCalls[{line.substr(c + 1), line.substr(b + 1, c - b - 1), std::stoull(line.substr(a + 1, b - a - 1))}] =
+          std::stoi(line.substr(0, a));
+    }
+  }
+
+  [[noreturn]] void finish_count() {
+    std::string counts;
+    for (const auto& [key, calls] : FPlaceCalls)
+      counts += std::to_string(calls) + '\t' + std::to_string(std::get<2>(key)) + '\t' + std::get<1>(key) + '\t' +
+                std::get<0>(key) + '\n';
+    for (std::size_t done = 0; done < counts.size();) {
+      const ssize_t n = write(FCountFd, counts.data() + done, counts.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+
+  // A scene of the place being called, unless KX_SWEEP_SCENE leaves it out: answers true in the copy
+  // that plays it.
+  bool scene_played(const std::string& ADescription, TSweepAct AAct, const std::vector<node>& AChain,
+                    TMethodCall* AAnswer, TObject* ANamed = nullptr) {
+    if (FOnly && ADescription.find(FOnly) == std::string::npos) return false;
+    ++FCounts.Scenes;
+    return play(AAct, AChain, ADescription, AAnswer, ANamed);
+  }
+
+  // A failed check of the fixture's own, in a copy, fails the copy's scene.
+  class copy_checks : public ::testing::EmptyTestEventListener {
+  public:
+    explicit copy_checks(sweep_run* ARun) : FRun(ARun) {}
+    void OnTestPartResult(const ::testing::TestPartResult& AResult) override {
+      if (!AResult.failed()) return;
+      FRun->FFailures.push_back(std::string("a check failed: ") + (AResult.file_name() ? AResult.file_name() : "") +
+                                ":" + std::to_string(AResult.line_number()) + ": " + AResult.summary());
+    }
+
+  private:
+    sweep_run* FRun;
+  };
+
+  // Forks a copy that does the act (after giving the other answer, with AAnswer); answers true in
+  // the copy.
   bool play(TSweepAct AAct, const std::vector<node>& AChain, const std::string& ADescription,
-            TObject* ANamed = nullptr) {
+            TMethodCall* AAnswer, TObject* ANamed) {
     std::fflush(stdout);
     std::fflush(stderr);
     int fds[2];
@@ -599,6 +721,11 @@ private:
       FResultFd = fds[1];
       FActStep = FStep;
       FLastStep = FStep + kSweepTailSteps;
+      ::testing::UnitTest::GetInstance()->listeners().Append(new copy_checks(this));
+      if (AAnswer) {
+        AAnswer->GiveOtherAnswer();
+        FAnswered = true;
+      }
       act(AAct, AChain, ANamed);
       return true;
     }
@@ -680,6 +807,8 @@ private:
     case TSweepAct::FreeSibling:
       FScene.Sibling->Free();
       break;
+    case TSweepAct::Answer:
+      break;
     }
   }
 
@@ -736,14 +865,21 @@ private:
   const std::string* FStepName = nullptr;
   std::vector<call> FRecord;
   std::vector<int> FFirsts;
-  std::set<std::tuple<std::string, std::string, std::uint64_t>> FPlaces;
+  // Each place with its index (in the order first met), the calls from it so far, and the calls from
+  // it in the whole script (the first run's count).
+  std::map<place_key, int> FPlaces;
+  std::map<place_key, int> FPlaceCalls;
+  std::map<place_key, int> FLastCalls;
   counts FCounts;
+  // In the copy that counts the calls: where it writes them.
+  int FCountFd = -1;
   // In a copy: its act and what it expects.
   bool FChild = false;
   int FResultFd = -1;
   int FActStep = -1;
   int FLastStep = -1;
   TSweepAct FAct = TSweepAct::FreeForm;
+  bool FAnswered = false;
   std::size_t FMessagesAtAct = 0;
   bool FObjectFreed = false;
   TControl* FHidden = nullptr;
@@ -759,9 +895,9 @@ inline void scene::hook_events(int AIndex) {
     FState->Hooked.insert(to_utf8(object->ClassName()) + "." + to_utf8(prop->Name));
     SetMethodProp(object, prop,
                   MakeMethodCalling(prop->PropType, [state, chain = chain_of(AIndex), event = to_utf8(prop->Name),
-                                                     className = to_utf8(object->ClassName())] {
+                                                     className = to_utf8(object->ClassName())](TMethodCall& ACall) {
                     auto s = state.lock();
-                    if (s && s->Active) s->Run->on_call(chain, event, className);
+                    if (s && s->Active) s->Run->on_call(chain, event, className, &ACall);
                   }));
   }
 }
@@ -796,6 +932,10 @@ inline void SweepProgramHandler(TObject* ARaiser, const char* AEvent) {
   if (sweep_detail::current_run && ARaiser) sweep_detail::current_run->program_call(ARaiser, AEvent);
 }
 
+// Whether the code runs in a copy that plays a scene: a fixture's check of what its step did holds
+// in the record, not after a handler freed what the step works on.
+inline bool SweepInCopy() { return sweep_detail::current_run && sweep_detail::current_run->InCopy(); }
+
 // Runs the fixture's sweep: the record, and in the sanitizer build (or with KX_SWEEP=full) every
 // scene.
 inline void RunSweep(const TSweepFixture& AFixture) {
@@ -809,6 +949,8 @@ inline void RunSweep(const TSweepFixture& AFixture) {
   sweep_run run(AFixture);
   current_run = &run;
   run.run();
+  // A copy never goes back to the tests.
+  run.end_copy();
   current_run = nullptr;
   const counts& total = run.Counts();
   EXPECT_GT(total.Calls, 0) << "the script raised no event";

@@ -136,7 +136,7 @@ PTypeInfo detail::class_type_info(TClass AClass) {
   return slot;
 }
 
-PTypeInfo detail::method_type_info(TMethod (*AMethodCalling)(std::function<void()>)) {
+PTypeInfo detail::method_type_info(TMethod (*AMethodCalling)(std::function<void(TMethodCall&)>)) {
   TTypeInfo* info = new_type_info();
   info->Kind = tkMethod;
   info->Name = u"TMethod";
@@ -393,10 +393,13 @@ TMethod GetMethodProp(TObject* AInstance, PPropInfo APropInfo) {
 TMethod GetMethodProp(TObject* AInstance, const String& APropName) {
   return GetMethodProp(AInstance, find_prop(AInstance, APropName));
 }
-TMethod MakeMethodCalling(PTypeInfo ATypeInfo, std::function<void()> ACallable) {
+TMethod MakeMethodCalling(PTypeInfo ATypeInfo, std::function<void(TMethodCall&)> ACallable) {
   if (!ATypeInfo || ATypeInfo->Kind != tkMethod || !ATypeInfo->MethodCalling)
     throw EPropertyError(Consts::SInvalidPropertyType, {ATypeInfo ? ATypeInfo->Name : String()});
   return ATypeInfo->MethodCalling(std::move(ACallable));
+}
+TMethod MakeMethodCalling(PTypeInfo ATypeInfo, std::function<void()> ACallable) {
+  return MakeMethodCalling(ATypeInfo, [ACallable = std::move(ACallable)](TMethodCall&) { ACallable(); });
 }
 void SetMethodProp(TObject* AInstance, PPropInfo APropInfo, const TMethod& AValue) {
   check_kind(APropInfo, {tkMethod});

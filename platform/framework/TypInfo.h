@@ -59,6 +59,20 @@ inline const TTypeKinds tkProperties =
 inline const TTypeKinds tkOrdinal = {tkInteger, tkChar, tkEnumeration, tkSet, tkWChar};
 inline const TTypeKinds tkStrings = {tkString, tkLString, tkWString, tkUString};
 
+// What a method made from a callable (MakeMethodCalling) tells the callable at a call: whether the
+// handler of this event may answer (a parameter it may set, or a Boolean result), and the way to
+// give the answer other than the one the event came with.
+struct TMethodCall {
+  bool Answerable = false;
+  // Each parameter the handler may set takes another value: a Boolean the opposite, a number,
+  // character, key or enumeration 0 (1 where it was 0), a text none (or OtherText where it had
+  // none), a variant Null (or OtherText where it had none), an object reference nil; a Boolean
+  // result is True. Other parameters are left alone.
+  std::function<void()> GiveOtherAnswer;
+  // The text a handler gives where it was given none (an error's text, say, that a box then shows).
+  static constexpr const char16_t* OtherText = u"the handler's own text";
+};
+
 struct TTypeInfo {
   TTypeKind Kind = tkUnknown;
   String Name;
@@ -69,9 +83,10 @@ struct TTypeInfo {
   const TTypeInfo* CompType = nullptr; // a set's element type
   TFloatType FloatType = ftDouble;
   TClass ClassType = nullptr; // a class type's class
-  // A method type's maker of methods of its own signature from a plain callable: the method calls
-  // it, leaves the arguments as they came and answers a value-initialized result.
-  TMethod (*MethodCalling)(std::function<void()> ACallable) = nullptr;
+  // A method type's maker of methods of its own signature from a callable: the method calls it,
+  // leaves the arguments as they came unless the callable gives the other answer, and answers a
+  // value-initialized result.
+  TMethod (*MethodCalling)(std::function<void(TMethodCall&)> ACallable) = nullptr;
 };
 using PTypeInfo = const TTypeInfo*;
 
@@ -137,7 +152,7 @@ PTypeInfo float_type_info(const char16_t* AName, TFloatType AFloatType);
 PTypeInfo boolean_type_info();
 PTypeInfo set_type_info(PTypeInfo AElement);
 PTypeInfo class_type_info(TClass AClass);
-PTypeInfo method_type_info(TMethod (*AMethodCalling)(std::function<void()>));
+PTypeInfo method_type_info(TMethod (*AMethodCalling)(std::function<void(TMethodCall&)>));
 
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
@@ -213,11 +228,57 @@ requires std::is_base_of_v<TObject, T>
 struct type_info_of<T*> {
   static PTypeInfo get() { return class_type_info(T::StaticClass()); }
 };
+// A parameter's other answer (answer_param); can_answer tells whether it has one.
+template <class T> bool can_answer(const T& AValue) {
+  if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, String> ||
+                std::is_same_v<T, Variant>)
+    return true;
+  else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<TObject, std::remove_pointer_t<T>>)
+    return AValue != nullptr;
+  else
+    return false;
+}
+template <class T> void give_other_answer(T& AValue) {
+  if constexpr (std::is_same_v<T, bool>)
+    AValue = !AValue;
+  else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
+    AValue = AValue == T() ? static_cast<T>(1) : T();
+  else if constexpr (std::is_same_v<T, String>)
+    AValue = AValue.empty() ? String(TMethodCall::OtherText) : String();
+  else if constexpr (std::is_same_v<T, Variant>)
+    AValue = AValue.IsNull() || AValue.IsEmpty() ? Variant(String(TMethodCall::OtherText)) : Null();
+  else if constexpr (std::is_pointer_v<T>)
+    AValue = nullptr;
+}
+// Only what the handler may set: a parameter passed by a reference it may write through.
+template <class P> constexpr bool settable_v = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>;
+template <class P> bool can_answer_param(P& AValue) {
+  if constexpr (settable_v<P>)
+    return can_answer<std::remove_cvref_t<P>>(AValue);
+  else
+    return false;
+}
+template <class P> void answer_param(P& AValue) {
+  if constexpr (settable_v<P>)
+    if (can_answer<std::remove_cvref_t<P>>(AValue)) give_other_answer<std::remove_cvref_t<P>>(AValue);
+}
+
 template <class R, class... A> struct type_info_of<TDelegate<R(A...)>> {
-  static TMethod method_calling(std::function<void()> ACallable) {
-    return TDelegate<R(A...)>([ACallable = std::move(ACallable)](A...) -> R {
-      ACallable();
-      if constexpr (!std::is_void_v<R>) return R();
+  static TMethod method_calling(std::function<void(TMethodCall&)> ACallable) {
+    return TDelegate<R(A...)>([ACallable = std::move(ACallable)](A... AArgs) -> R {
+      bool answered = false;
+      TMethodCall call;
+      call.Answerable = std::is_same_v<R, bool> || (can_answer_param<A>(AArgs) || ...);
+      call.GiveOtherAnswer = [&] {
+        if (answered) return;
+        answered = true;
+        (answer_param<A>(AArgs), ...);
+      };
+      ACallable(call);
+      if constexpr (std::is_same_v<R, bool>)
+        return answered;
+      else if constexpr (!std::is_void_v<R>)
+        return R();
     }).AsMethod();
   }
   // One type info per signature: a method made from it fits every event of that signature.
@@ -510,8 +571,10 @@ void SetVariantProp(TObject* AInstance, PPropInfo APropInfo, const Variant& AVal
 void SetVariantProp(TObject* AInstance, const String& APropName, const Variant& AValue);
 TMethod GetMethodProp(TObject* AInstance, PPropInfo APropInfo);
 // A method of the event type ATypeInfo's own signature that calls ACallable: any event property can
-// be given a handler without naming its signature.
+// be given a handler without naming its signature. The second form lets the callable give the
+// other answer (TMethodCall).
 TMethod MakeMethodCalling(PTypeInfo ATypeInfo, std::function<void()> ACallable);
+TMethod MakeMethodCalling(PTypeInfo ATypeInfo, std::function<void(TMethodCall&)> ACallable);
 TMethod GetMethodProp(TObject* AInstance, const String& APropName);
 void SetMethodProp(TObject* AInstance, PPropInfo APropInfo, const TMethod& AValue);
 void SetMethodProp(TObject* AInstance, const String& APropName, const TMethod& AValue);
