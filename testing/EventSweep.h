@@ -94,6 +94,10 @@ struct TSweepFixture {
   std::function<bool(TComponent* AComponent)> Internal = nullptr;
   // A form of the fixture's own class instead of a plain one.
   std::function<TForm*()> MakeForm = nullptr;
+  // A copy of the program starts (one that plays a scene, AForm its form; or the first run that
+  // counts the calls, before it makes its form, AForm nil): what the program keeps outside itself,
+  // such as a file, is made the copy's own, so that no copy changes what the program finds later.
+  std::function<void(TForm* AForm)> Copied = nullptr;
   // Objects a handler of an event ARaiser raised may free besides the raiser and its holders: the
   // bar, the manager, the item, the link or the action the call is about. Each is its own act,
   // "frees <name>"; a nil one, the form and a holder already freed by another act are left out.
@@ -631,6 +635,7 @@ private:
       dup2(quiet, STDERR_FILENO);
       FFull = false;
       FCountFd = fds[1];
+      if (FFixture.Copied) FFixture.Copied(nullptr);
       return;
     }
     close(fds[1]);
@@ -722,6 +727,7 @@ private:
       FActStep = FStep;
       FLastStep = FStep + kSweepTailSteps;
       ::testing::UnitTest::GetInstance()->listeners().Append(new copy_checks(this));
+      if (FFixture.Copied) FFixture.Copied(FScene.Form);
       if (AAnswer) {
         AAnswer->GiveOtherAnswer();
         FAnswered = true;

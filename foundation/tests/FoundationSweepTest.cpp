@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -60,7 +61,7 @@ class TNotes : public TComponent {
 };
 KX_CLASS_INFO(TNotes) { C.Property(u"Items", &TNotes::GetItems); }
 
-// --- a settings form whose store keeps an edit's text ---------------------------------------------
+// --- a settings form whose store keeps an edit's text and more ------------------------------------
 
 class TSettingsForm : public TForm {
   KX_CLASS(TSettingsForm, TForm)
@@ -69,7 +70,8 @@ class TSettingsForm : public TForm {
     Edit->SetName(u"edit");
     Edit->SetBounds(10, 10, 200, 24);
     Edit->SetParent(this);
-    Store = NewKeepingStore(this, AFile, Edit, {u"Text", u"Hint"});
+    // The text is not the last property restored, so a restore goes on after its OnChange.
+    Store = NewKeepingStore(this, AFile, Edit, {u"Text", u"Hint", u"Width"});
     auto kept = std::make_shared<::detail::component_watch>(Store);
     Save = button(u"Save", 10, [this, kept] {
       if (kept->alive()) Store->StoreTo();
@@ -223,7 +225,8 @@ TEST_F(FoundationSweepTest, Fading) {
 // The user edits the kept text, saves, edits again and restores what was saved.
 TEST_F(FoundationSweepTest, PropertiesStore) {
   kx::testing::ScratchFolder folder;
-  const String file = UTF8ToString((folder / "settings.ini").string());
+  const std::filesystem::path saved = folder / "settings.ini";
+  String file = UTF8ToString(saved.string());
   kx::testing::RunSweep({
       .Folder = "foundation",
       .Name = "TkxPropertiesStore",
@@ -243,6 +246,17 @@ TEST_F(FoundationSweepTest, PropertiesStore) {
                             type("more typed", u"ba"), ClickOn("restored", form->Restore)};
       },
       .MakeForm = [&file] { return NewObject<TSettingsForm>(Application, file); },
+      // Each copy keeps its settings in a file of its own, starting from what the program saved: a
+      // copy's save would otherwise be what the program restores later.
+      .Copied = [&file, saved](TForm* AForm) {
+        std::filesystem::path own = saved;
+        own += ".copy";
+        std::error_code ignored;
+        std::filesystem::remove(own, ignored);
+        std::filesystem::copy_file(saved, own, ignored);
+        file = UTF8ToString(own.string());
+        if (AForm) static_cast<TSettingsForm*>(AForm)->Store->SetStorageName(file);
+      },
       // A handler of the kept edit's events may free the store, also while it restores the edit.
       .Owners = [](TObject* ARaiser) -> std::vector<std::pair<std::string, TObject*>> {
         auto* component = dynamic_cast<TComponent*>(ARaiser);
