@@ -335,8 +335,8 @@ TEST_F(BarFormMessagesTest, F1InAMenuWalksUpToTheEntryThatHasHelp) {
     TqxBarItemControl* shown = ATitleHelp ? static_cast<TqxBarItemControl*>(title) : entry;
     const TRect r = shown->GetItemBounds();
     const TPoint bottom = shown->GetParent()->ClientToScreen(TPoint((r.Left + r.Right) / 2, r.Bottom));
-    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, 0, menu->GetHandle(), 0, POINT{0, 0}};
-    SendMessageW(Form->GetHandle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    kx::win::InjectKey(VK_F1, true);
+    kx::win::InjectKey(VK_F1, false);
     Pump();
     EXPECT_EQ(qxBarGetActiveBarControl(), nullptr) << "the menus close";
     return bottom;

@@ -175,6 +175,12 @@ TComponent* BuildMainMenu(TForm* AForm) {
   AddEntry(manager, m.View->GetItemLinks(), u"&Status");
   m.Help = AddTitle(manager, titles, u"&Help");
   AddEntry(manager, m.Help->GetItemLinks(), u"&About");
+  // F1 in File's menu asks for File's help: the program's help system answers it.
+  m.File->SetHelpContext(7);
+  Application->SetOnHelp(THelpEvent([](WORD, LONG_PTR, bool&) {
+    if (TqxBarManager* own = Program.Manager()) kx::testing::SweepProgramHandler(own, "OnHelp");
+    return true;
+  }));
   m.View->SetOnPopup([](TObject* ASender) {
     auto* view = static_cast<TqxBarSubItem*>(ASender);
     view->SetCaption(view->GetCaption() == u"&View" ? String(u"&View*") : String(u"&View"));
@@ -311,6 +317,10 @@ TSweepScript MainMenuScript(TComponent* AManager) {
     Click(p.View);
   }));
   s.push_back(Step("Exit chosen by Alt, F, X", [] { Keys({VK_MENU, 'F', 'X'}); }));
+  s.push_back(Step("F1 on New in File's menu", [=] {
+    Click(p.File);
+    Keys({VK_DOWN, VK_F1});
+  }));
   // The program's timer acts while the user holds a menu open.
   const auto whileOpen = [&](std::string AName, std::function<void()> ATick) {
     s.push_back(Step("File held open while the program's timer " + AName, [=] {
@@ -643,6 +653,7 @@ TEST_P(BarMainMenuSweepParts, MainMenu) {
   fixture.Shard = GetParam();
   fixture.Shards = 4;
   kx::testing::RunSweep(fixture);
+  Application->SetOnHelp(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Part, BarMainMenuSweepParts, ::testing::Range(0, 4));

@@ -229,6 +229,44 @@ TEST_P(ComboBoxSweep, Part) {
 }
 INSTANTIATE_TEST_SUITE_P(Of6, ComboBoxSweep, ::testing::Range(0, 6));
 
+// A fixed list the user types into: a typed key finds the entry that begins with what is typed so
+// far, or else with the key alone.
+TEST_F(DropDownSweepTest, ComboBoxWithAFixedListTypedInto) {
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxComboBox, a fixed list typed into",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* combo = Put<TkxComboBox>(AForm, AForm, {10, 10, 210, 34}, {akLeft, akTop, akRight});
+        TkxComboBoxProperties* properties = combo->GetProperties();
+        for (const char16_t* item : {u"22050", u"44100", u"48000", u"96000", u"192000"})
+          properties->GetItems()->Add(item);
+        properties->SetDropDownListStyle(lsFixedList);
+        properties->SetFixedListSelection(false);
+        combo->SetText(u"44100");
+        return combo;
+      },
+      .Script = [](TComponent* AObject) {
+        auto* combo = static_cast<TkxComboBox*>(AObject);
+        const POINT at = ScreenPoint(combo, 12, combo->GetHeight() / 2);
+        return TSweepScript{
+            Step("a click opens its list, Esc closes it", [at] {
+              Click(at);
+              Key(VK_ESCAPE);
+            }),
+            Step("9 typed", [] {
+              kx::win::InjectText(u"9");
+              SweepPump();
+            }),
+            Step("4 typed, which no entry after 9 has", [] {
+              kx::win::InjectText(u"4");
+              SweepPump();
+            }),
+            KeyStep("Backspace", VK_BACK),
+            KeyStep("Tab out", VK_TAB),
+        };
+      }});
+}
+
 TEST_P(PopupEditSweep, Part) {
   Play(TSweepFixture{
       .Folder = "editors",

@@ -224,6 +224,16 @@ LRESULT DefWindowProcW(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     return 0;
   case WM_KEYDOWN:
     g_alt_alone = false;
+    // F1 asks for help on the window that has the keyboard; a child leaves it to its parent.
+    if (AWParam == VK_F1 && GetKeyState(VK_CONTROL) >= 0) {
+      HELPINFO help{};
+      help.cbSize = sizeof help;
+      help.iContextType = HELPINFO_WINDOW;
+      help.iCtrlId = GetDlgCtrlID(AWnd);
+      help.hItemHandle = AWnd;
+      GetCursorPos(&help.MousePos);
+      SendMessageW(AWnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+    }
     return 0;
   case WM_SYSKEYUP:
   case WM_KEYUP:

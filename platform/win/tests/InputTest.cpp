@@ -92,6 +92,39 @@ TEST_F(InputTest, TheContextMenuKeysAskTheFocusedWindowForItsMenu) {
   }
 }
 
+// F1 asks the focused window for help, with the window, its identifier and the pointer's place; the
+// parent hears of it when the child leaves it unhandled. Ctrl+F1 is the program's own key.
+TEST_F(InputTest, F1AsksTheFocusedWindowForHelp) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND child = Create(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top);
+  SetWindowLongPtrW(child, GWLP_ID, 7);
+  SetFocus(child);
+  InjectMouseMove({30, 40});
+  Pump();
+  std::vector<HELPINFO> asked;
+  Handler() = [&asked, top](HWND AWnd, UINT AMsg, WPARAM, LPARAM ALParam, LRESULT&) {
+    if (AWnd == top && AMsg == WM_HELP) asked.push_back(*reinterpret_cast<const HELPINFO*>(ALParam));
+    return false;
+  };
+  for (const bool ctrl : {false, true}) {
+    SCOPED_TRACE(ctrl ? "Ctrl+F1" : "F1");
+    asked.clear();
+    if (ctrl) InjectKey(VK_CONTROL, true);
+    InjectKey(VK_F1, true);
+    InjectKey(VK_F1, false);
+    if (ctrl) InjectKey(VK_CONTROL, false);
+    Pump();
+    ASSERT_EQ(asked.size(), ctrl ? 0u : 1u);
+    if (ctrl) continue;
+    EXPECT_EQ(asked[0].iContextType, HELPINFO_WINDOW);
+    EXPECT_EQ(asked[0].hItemHandle, child);
+    EXPECT_EQ(asked[0].iCtrlId, 7);
+    EXPECT_EQ(asked[0].MousePos.x, 30);
+    EXPECT_EQ(asked[0].MousePos.y, 40);
+  }
+  Handler() = nullptr;
+}
+
 TEST_F(InputTest, KeyStateFollowsTheMessagesAndAsyncStateTheInjection) {
   Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   Pump();
