@@ -1,6 +1,6 @@
-// Every event the controls' components raise on their users' path, with a handler that frees,
-// hides or waits at the first call from each place: hints and screen tips shown by the pointer's rest, the
-// looks and styles a program switches.
+// Every event the controls' components raise on their users' path, with a handler that frees, hides
+// or waits at the first and last call from each place: hints and screen tips shown by the pointer's
+// rest, the looks and styles a program switches, a control the user drags.
 
 #include <gtest/gtest.h>
 
@@ -325,6 +325,53 @@ TEST_F(ControlsSweepTest, MouseTrackingOfAProgramsComponent) {
           if (auto* watcher = dynamic_cast<TSweepPointerWatcher*>(control->GetOwner()->GetComponent(i)))
             return {{"the component that tracks it", watcher}};
         return {};
+      },
+  });
+}
+
+// A control on the library's base that the user drags (DragMode dmAutomatic) onto the form, and
+// drops or gives up with Esc. The click comes first, and nothing presses the control in the two
+// steps after it: a drag that a handler's modal loop left waiting for the release would hold the
+// mouse through the checks.
+TEST_F(ControlsSweepTest, DraggedControl) {
+  kx::testing::RunSweep({
+      .Folder = "controls",
+      .Name = "TkxControl, dragged by the user",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* control = NewObject<TkxControl>(AForm);
+        control->SetBounds(10, 10, 120, 80);
+        control->SetDragMode(dmAutomatic);
+        control->SetParent(AForm);
+        return control;
+      },
+      .Script = [](TComponent* AObject) {
+        auto* control = static_cast<TkxControl*>(AObject);
+        const POINT at = sw::ScreenPoint(control, 30, 20);
+        const POINT onForm = sw::ScreenPoint(GetParentForm(control), 300, 120);
+        // The press runs the control's loop that tells a drag from a click: the moves come with it.
+        const auto dragTo = [at](POINT ATo) {
+          sw::MoveTo(at);
+          kx::win::InjectMouseButton(VK_LBUTTON, true);
+          for (int i = 1; i <= 4; ++i)
+            kx::win::InjectMouseMove({at.x + (ATo.x - at.x) * i / 4, at.y + (ATo.y - at.y) * i / 4});
+          SweepPump();
+        };
+        return TSweepScript{
+            sw::Step("a click", [at] { sw::Click(at); }),
+            sw::Step("time passes", [] { SweepWait(1000); }),
+            ColoursChange(),
+            sw::Step("dragged onto the form and dropped", [=] {
+              dragTo(onForm);
+              kx::win::InjectMouseButton(VK_LBUTTON, false);
+              SweepPump();
+            }),
+            sw::Step("dragged onto the form, Esc", [=] {
+              dragTo(onForm);
+              sw::Key(VK_ESCAPE);
+              kx::win::InjectMouseButton(VK_LBUTTON, false);
+              SweepPump();
+            }),
+        };
       },
   });
 }
