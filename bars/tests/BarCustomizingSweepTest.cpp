@@ -597,6 +597,12 @@ TComponent* BuildActions(TForm* AForm) {
     button->SetAction(action);
     tools->GetItemLinks()->Add(button);
   }
+  // A shortcut no item shows: the form's action list takes its key.
+  auto* print = NewObject<TAction>(AForm);
+  print->SetName(u"ActionPrint");
+  print->SetActionList(list);
+  print->SetCaption(u"&Print");
+  print->SetShortCut(ShortCut('P', TShiftState{ssCtrl}));
   tools->SetVisible(true);
   return manager;
 }
@@ -617,6 +623,7 @@ TSweepScript ActionsScript(TComponent* AManager) {
     Click(away);
     Key(VK_CONTROL);
   }));
+  s.push_back(Step("Ctrl+P", [] { Key('P', {VK_CONTROL}); }));
   s.push_back(Step("Ctrl+O", [] { Key('O', {VK_CONTROL}); }));
   s.push_back(Step("a toolbar button clicked", [=] { Click(open); }));
   s.push_back(Step("Alt, F, S", [] { Keys({VK_MENU, 'F', 'S'}); }));

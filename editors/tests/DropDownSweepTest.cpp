@@ -16,6 +16,7 @@
 #include "editors/kxGroupBox.h"
 #include "editors/kxPopupEdit.h"
 #include "editors/tests/TestSupport.h"
+#include "platform/framework/ActnList.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdCtrls.h"
 #include "testing/EventSweep.h"
@@ -207,6 +208,7 @@ class DropDownEditBaseSweep : public DropDownSweepParts {};
 class InnerListBoxSweep : public DropDownSweepParts {};
 class GroupBoxSweep : public DropDownSweepParts {};
 class ButtonSweep : public DropDownSweepParts {};
+class ButtonWithActionSweep : public DropDownSweepParts {};
 class ComboBoxInPlaceSweep : public DropDownSweepParts {};
 
 // --- the drop-down editors -----------------------------------------------------------------------
@@ -652,47 +654,71 @@ TEST_P(GroupBoxSweep, Part) {
 }
 INSTANTIATE_TEST_SUITE_P(Of3, GroupBoxSweep, ::testing::Range(0, 3));
 
+// A drop-down button with its menu.
+TkxButton* PutButton(TForm* AForm) {
+  auto* button = Put<TkxButton>(AForm, AForm, {10, 10, 160, 40}, {akLeft, akTop, akRight});
+  button->SetCaption(u"&Play");
+  auto* menu = NewObject<TPopupMenu>(AForm);
+  for (const char16_t* caption : {u"Now", u"Later"}) {
+    auto* item = NewObject<TMenuItem>(menu);
+    item->SetCaption(caption);
+    menu->GetItems()->Add(item);
+  }
+  button->SetKind(kxbkDropDownButton);
+  button->SetDropDownMenu(menu);
+  return button;
+}
+
+TSweepScript ButtonScript(TComponent* AObject) {
+  auto* button = static_cast<TkxButton*>(AObject);
+  TSweepScript script;
+  const TControlScript s(button, 20, 15);
+  s.Mouse(script);
+  Keyboard(script, s.At,
+           {{"Space", VK_SPACE, {}}, {"Enter", VK_RETURN, {}}, {"Esc", VK_ESCAPE, {}}, {"Down", VK_DOWN, {}},
+            {"F4", VK_F4, {}}, {"Alt+Down", VK_DOWN, {VK_MENU}}, {"Alt+Up", VK_UP, {VK_MENU}}});
+  const POINT arrow = ScreenPoint(button, button->GetWidth() - 6, 15);
+  script.push_back(Step("the arrow opens the menu, Down and Enter choose", [=] {
+    kx::win::InjectClick(arrow);
+    Queue({VK_DOWN, VK_RETURN});
+    SweepPump();
+  }));
+  script.push_back(Step("the arrow opens the menu, Esc closes", [=] {
+    kx::win::InjectClick(arrow);
+    Queue({VK_ESCAPE});
+    SweepPump();
+  }));
+  script.push_back(KeyStep("its accelerator", 'P', {VK_MENU}));
+  script.push_back(KeyStep("Space", VK_SPACE));
+  return script;
+}
+
 TEST_P(ButtonSweep, Part) {
-  Play(TSweepFixture{
-      .Folder = "editors",
-      .Name = "TkxButton",
-      .Build = [](TForm* AForm) -> TComponent* {
-        auto* button = Put<TkxButton>(AForm, AForm, {10, 10, 160, 40}, {akLeft, akTop, akRight});
-        button->SetCaption(u"&Play");
-        auto* menu = NewObject<TPopupMenu>(AForm);
-        for (const char16_t* caption : {u"Now", u"Later"}) {
-          auto* item = NewObject<TMenuItem>(menu);
-          item->SetCaption(caption);
-          menu->GetItems()->Add(item);
-        }
-        button->SetKind(kxbkDropDownButton);
-        button->SetDropDownMenu(menu);
-        return button;
-      },
-      .Script = [](TComponent* AObject) {
-        auto* button = static_cast<TkxButton*>(AObject);
-        TSweepScript script;
-        const TControlScript s(button, 20, 15);
-        s.Mouse(script);
-        Keyboard(script, s.At,
-                 {{"Space", VK_SPACE, {}}, {"Enter", VK_RETURN, {}}, {"Esc", VK_ESCAPE, {}}, {"Down", VK_DOWN, {}},
-                  {"F4", VK_F4, {}}, {"Alt+Down", VK_DOWN, {VK_MENU}}, {"Alt+Up", VK_UP, {VK_MENU}}});
-        const POINT arrow = ScreenPoint(button, button->GetWidth() - 6, 15);
-        script.push_back(Step("the arrow opens the menu, Down and Enter choose", [=] {
-          kx::win::InjectClick(arrow);
-          Queue({VK_DOWN, VK_RETURN});
-          SweepPump();
-        }));
-        script.push_back(Step("the arrow opens the menu, Esc closes", [=] {
-          kx::win::InjectClick(arrow);
-          Queue({VK_ESCAPE});
-          SweepPump();
-        }));
-        script.push_back(KeyStep("its accelerator", 'P', {VK_MENU}));
-        script.push_back(KeyStep("Space", VK_SPACE));
-        return script;
-      }}, 4);
+  Play(TSweepFixture{.Folder = "editors", .Name = "TkxButton", .Build = PutButton, .Script = ButtonScript}, 4);
 }
 INSTANTIATE_TEST_SUITE_P(Of4, ButtonSweep, ::testing::Range(0, 4));
+
+// The button linked to an action of the form's, whose hint it shows; a click handler of the
+// button's own goes before the action. The form's handler places the button.
+TEST_P(ButtonWithActionSweep, Part) {
+  Play(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxButton, with an action, placed by its form",
+      .Build = [](TForm* AForm) -> TComponent* {
+        TkxButton* button = PutButton(AForm);
+        auto* action = NewObject<TAction>(AForm);
+        action->SetCaption(u"&Play");
+        action->SetHint(u"Play the stream");
+        button->SetAction(action);
+        button->SetShowHint(true);
+        AForm->SetOnAlignPosition([](TWinControl*, TControl* AControl, int&, int&, int&, int&, TRect&) {
+          kx::testing::SweepProgramHandler(AControl, "OnAlignPosition");
+        });
+        button->SetAlign(alCustom);
+        return button;
+      },
+      .Script = ButtonScript}, 4);
+}
+INSTANTIATE_TEST_SUITE_P(Of4, ButtonWithActionSweep, ::testing::Range(0, 4));
 
 } // namespace

@@ -360,6 +360,26 @@ TEST_F(EditorSweepTest, TextEditorWhoseProgramRefusesTheValue) {
   }, u"ab", u"12"));
 }
 
+// The program takes the errors of its controls itself: the refused value shows it no box.
+TEST_F(EditorSweepTest, TextEditorWhoseProgramTakesTheError) {
+  struct restore_handler {
+    TExceptionEvent Saved = Application->GetOnException();
+    ~restore_handler() { Application->SetOnException(Saved); }
+  } restore;
+  TSweepFixture fixture = RefusedValueFixture(
+      "TkxTextEdit, its program refusing the value and taking the error", [](TForm* AForm) -> TkxCustomEdit* {
+        auto* edit = Put<TkxTextEdit>(AForm, 10, 10, 150, 24);
+        RefuseBy(edit, &HoldsNoNumber);
+        auto watch = std::make_shared<detail::component_watch>(edit);
+        Application->SetOnException([edit, watch](TObject*, Exception*) {
+          if (watch->alive()) kx::testing::SweepProgramHandler(edit, "OnException");
+        });
+        return edit;
+      }, u"ab", u"12");
+  fixture.Boxes = {};
+  RunSweep(fixture);
+}
+
 // The program takes values up to 100.
 TEST_F(EditorSweepTest, SpinEditorWhoseProgramRefusesTheValue) {
   RunSweep(RefusedValueFixture("TkxSpinEdit, its program refusing the value", [](TForm* AForm) -> TkxCustomEdit* {

@@ -56,7 +56,10 @@ void TControlActionLink::SetOnExecute(const TNotifyEvent& AValue) {
 
 bool TControlActionLink::DoShowHint(String& AHintStr) {
   auto* action = CustomAction();
-  if (action && action->DoHint(AHintStr) && Application && Application->GetHintShortCuts() &&
+  if (!action) return true;
+  // The action's OnHint may free the action, or the control (and this link) with its form.
+  const detail::component_watch actionWatch(action);
+  if (action->DoHint(AHintStr) && actionWatch.alive() && Application && Application->GetHintShortCuts() &&
       action->GetShortCut() != 0 && !AHintStr.empty())
     AHintStr = Format(u"%s (%s)", {AHintStr, ShortCutToText(action->GetShortCut())});
   return true;

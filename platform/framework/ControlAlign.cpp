@@ -459,6 +459,8 @@ void TWinControl::DoPosition(TControl* AControl, TAlign AAlign, TRect& ARect) {
     cellHeight = c.FHeight + marginTop + marginBottom;
   int cellLeft = ARect.Left;
   int cellTop = ARect.Top;
+  // The parent's OnAlignPosition may free the control, or this control with it.
+  detail::component_watch placed(AControl);
   switch (AAlign) {
   case alTop:
     ARect.Top += cellHeight;
@@ -477,6 +479,7 @@ void TWinControl::DoPosition(TControl* AControl, TAlign AAlign, TRect& ARect) {
   case alCustom: {
     int left = c.FLeft, top = c.FTop, width = c.FWidth, height = c.FHeight;
     CustomAlignPosition(AControl, left, top, width, height, ARect);
+    if (!placed.alive()) return;
     cellLeft = left - marginLeft;
     cellTop = top - marginTop;
     cellWidth = width + marginLeft + marginRight;
@@ -491,9 +494,9 @@ void TWinControl::DoPosition(TControl* AControl, TAlign AAlign, TRect& ARect) {
   int newWidth = cellWidth - marginLeft - marginRight;
   int newHeight = cellHeight - marginTop - marginBottom;
   DoAlignPosition(AControl, newLeft, newTop, newWidth, newHeight, ARect);
+  if (!placed.alive()) return;
   c.FAnchorMove = true;
   c.FAligning = true;
-  detail::component_watch placed(AControl);
   try {
     c.SetBounds(newLeft, newTop, newWidth, newHeight);
   } catch (...) {
