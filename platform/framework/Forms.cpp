@@ -163,9 +163,13 @@ void TCustomForm::Deactivate() { InvokeEvent(FOnDeactivate, this); }
 
 // --- the window -------------------------------------------------------------------------------------
 
+// Out of its parent (a docked form that floats) a visible form shows as a window of its own.
 void TCustomForm::SetParent(TWinControl* AParent) {
-  if (AParent != FParent && HandleAllocated()) DestroyHandle();
+  if (AParent == FParent) return;
+  const bool leaves = FParent && !AParent;
+  if (HandleAllocated()) DestroyHandle();
   TWinControl::SetParent(AParent);
+  if (leaves && !GetComponentState().Contains(csDestroying)) UpdateControlState();
 }
 
 void TCustomForm::CreateParams(TCreateParams& AParams) {
