@@ -190,6 +190,8 @@ TControl* TkxPageControl::GetDockClientFromPoint(int X, int Y) {
   return GetPageFromDockClient(client) ? client : nullptr;
 }
 
+// The new page's change, the docking and OnDockDrop raise handlers that may free this control, the
+// client, the new sheet or the form: the page is set up only while all of them live.
 void TkxPageControl::DockDrop(TDragDockObject* ASource, int X, int Y) {
   TControl* client = ASource->GetControl();
   if (TkxTabSheet* page = GetPageFromDockClient(client)) {
@@ -197,20 +199,24 @@ void TkxPageControl::DockDrop(TDragDockObject* ASource, int X, int Y) {
     return;
   }
   auto* sheet = NewObject<TkxTabSheet>(this);
+  const detail::component_watch self(this), docked(client), page(sheet);
+  const auto all_live = [&] { return self.alive() && docked.alive() && page.alive(); };
   FNewDockSheet = sheet;
   try {
     if (auto* form = dynamic_cast<TCustomForm*>(client)) sheet->SetCaption(form->GetCaption());
     sheet->SetPageControl(this);
-    TkxCustomTabControl::DockDrop(ASource, X, Y);
+    if (all_live()) TkxCustomTabControl::DockDrop(ASource, X, Y);
   } catch (...) {
-    FNewDockSheet = nullptr;
-    sheet->Free();
+    if (self.alive()) FNewDockSheet = nullptr;
+    if (page.alive()) sheet->Free();
     throw;
   }
+  if (!self.alive()) return;
   FNewDockSheet = nullptr;
+  if (!all_live()) return;
   sheet->SetTabVisible(client->GetVisible());
-  if (client->GetVisible()) SetActivePage(sheet);
-  client->SetAlign(alClient);
+  if (all_live() && client->GetVisible()) SetActivePage(sheet);
+  if (docked.alive()) client->SetAlign(alClient);
 }
 
 void TkxPageControl::DockOver(TDragDockObject* ASource, int X, int Y, TDragState AState, bool& AAccept) {
@@ -226,18 +232,24 @@ void TkxPageControl::DoAddDockClient(TControl* AClient, const TRect& ARect) {
     TkxCustomTabControl::DoAddDockClient(AClient, ARect);
 }
 
-// The page of a client that left goes, once the next page is shown.
+// The page of a client that left goes, once the next page is shown. The page change's handlers may
+// free the page, this control or the form; the page leaves before it is freed, as a closed tab's.
 void TkxPageControl::DoRemoveDockClient(TControl* AClient) {
   TkxCustomTabControl::DoRemoveDockClient(AClient);
   if (!FUndockingPage || IsDestroying()) return;
   TkxTabSheet* page = FUndockingPage;
   FUndockingPage = nullptr;
+  const detail::component_watch self(this), watch(page);
   SelectNextPage(true, true);
-  page->Free();
+  if (!self.alive() || !watch.alive()) return;
+  page->SetPageControl(nullptr);
+  if (watch.alive()) page->Free();
 }
 
+// OnUnDock may free this control, the client or the form: the client leaves only while both live.
 bool TkxPageControl::DoUnDock(TWinControl* ANewTarget, TControl* AClient) {
-  if (!TkxCustomTabControl::DoUnDock(ANewTarget, AClient)) return false;
+  const detail::component_watch self(this), client(AClient);
+  if (!TkxCustomTabControl::DoUnDock(ANewTarget, AClient) || !self.alive() || !client.alive()) return false;
   FUndockingPage = GetPageFromDockClient(AClient);
   AClient->SetAlign(alNone);
   return true;

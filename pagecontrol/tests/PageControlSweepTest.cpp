@@ -26,6 +26,7 @@ using kx::testing::TSweepStep;
 using kx::testing::sweep::Click;
 using kx::testing::sweep::KeyStep;
 using kx::testing::sweep::MoveTo;
+using kx::testing::sweep::ScreenPoint;
 using kx::testing::sweep::Step;
 using kx::testing::sweep::TControlScript;
 
@@ -404,6 +405,104 @@ TEST_F(PageControlSweepTest, PageControlWithOwnerDrawnTabsHintsAndTheNewTabButto
             .Build = build,
             .Script = script,
             .Hide = HidePage});
+}
+
+// A window a program docks into its page control, dragged by its docking kind: a form owned by the
+// program's form. A form floats as its own window (any other control floats in a dock window the
+// application owns).
+TForm* NewDockableWindow(TForm* AForm) {
+  auto* window = NewObject<TForm>(AForm);
+  window->SetName(u"Docked");
+  window->SetCaption(u"Docked");
+  window->SetBounds(500, 400, 120, 90);
+  window->SetDragKind(dkDock);
+  window->SetDragMode(dmAutomatic);
+  window->Show();
+  return window;
+}
+
+// The docked window where it stands when the step runs: its tab while the page control holds it, its
+// middle while it floats. Once it is gone (a scene's handler freed it) the steps give no input.
+class TLiveDockedWindow {
+public:
+  TLiveDockedWindow(TkxPageControl* ASite, TControl* AWindow)
+      : FTabs(ASite), FWindow(AWindow), FWatch(std::make_shared<detail::component_watch>(AWindow)) {}
+
+  std::optional<POINT> Tab() const {
+    if (!FWatch->alive()) return std::nullopt;
+    auto* page = dynamic_cast<TkxTabSheet*>(FWindow->GetParent());
+    if (!page || page->GetPageControl() != FTabs.Control() || page->GetTabIndex() < 0) return std::nullopt;
+    return FTabs.Tab(page->GetTabIndex());
+  }
+  std::optional<POINT> Floating() const {
+    if (!FWatch->alive() || FWindow->GetParent() || !FWindow->GetVisible()) return std::nullopt;
+    return ScreenPoint(FWindow, FWindow->GetClientWidth() / 2, FWindow->GetClientHeight() / 2);
+  }
+  // The middle of the site's pages, while it lives.
+  std::optional<POINT> Site() const {
+    TkxCustomTabControl* site = FTabs.Control();
+    if (!site) return std::nullopt;
+    return ScreenPoint(site, site->GetWidth() / 2, site->GetHeight() / 2);
+  }
+
+private:
+  TLiveTabs FTabs;
+  TControl* FWindow;
+  std::shared_ptr<detail::component_watch> FWatch;
+};
+
+// A press at AFrom dragged past the drag threshold to ATo, and released there.
+void DragAndDrop(std::optional<POINT> AFrom, std::optional<POINT> ATo) {
+  if (!AFrom || !ATo) return;
+  MoveTo(*AFrom);
+  kx::win::InjectMouseButton(VK_LBUTTON, true);
+  SweepPump();
+  for (const POINT p : {POINT{AFrom->x, AFrom->y + 10}, *ATo, POINT{ATo->x + 4, ATo->y + 4}}) MoveTo(p);
+  kx::win::InjectMouseButton(VK_LBUTTON, false);
+  SweepPump();
+}
+
+// A page control that takes docked windows, each on a page of its own.
+TComponent* BuildDockSite(TForm* AForm) {
+  // Made before the page control, the window is met as the form's own (and not as a child of the
+  // page it leaves).
+  TForm* window = NewDockableWindow(AForm);
+  TkxPageControl* control = NewSweptPageControl(AForm, 3);
+  control->SetDockSite(true);
+  window->ManualDock(control);
+  return control;
+}
+
+// The window's tab dragged off to float, the window dragged back, its tab double-clicked to float it
+// again.
+TSweepScript DockSiteScript(TComponent* AObject) {
+  auto* control = static_cast<TkxPageControl*>(AObject);
+  const TLiveDockedWindow window(control, static_cast<TControl*>(control->GetOwner()->FindComponent(u"Docked")));
+  // Off the form, where no window stands.
+  const TPoint off = control->ClientToScreen({control->GetWidth() + 200, 60});
+  TSweepScript steps;
+  steps.push_back(Step("the docked window's tab dragged off the control and dropped", [window, off] {
+    DragAndDrop(window.Tab(), POINT{off.X, off.Y});
+  }));
+  steps.push_back(Step("the floating window dragged back onto the page control", [window] {
+    DragAndDrop(window.Floating(), window.Site());
+  }));
+  steps.push_back(Step("a double click on the docked window's tab", [window] {
+    const std::optional<POINT> p = window.Tab();
+    ClickAt(p);
+    ClickAt(p);
+  }));
+  return steps;
+}
+
+TEST_P(PageControlSweepParts, PageControlAsADockSite) {
+  RunSweep({.Folder = "pagecontrol",
+            .Name = "TkxPageControl, a dock site",
+            .Build = BuildDockSite,
+            .Script = DockSiteScript,
+            .Hide = HidePage,
+            .Shard = GetParam(),
+            .Shards = 4});
 }
 
 // The tab control lays out and paints its tabs as the page control does; its script keeps what

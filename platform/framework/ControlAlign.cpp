@@ -224,6 +224,8 @@ void TControl::SetAlign(TAlign AValue) {
                                          {akLeft, akTop, akRight, akBottom},
                                          {akLeft, akTop}};
   FAnchors = anchorAlign[AValue];
+  // The size restored raises OnResize, whose handler may free the control.
+  detail::component_watch self(this);
   if (old == alNone || AValue == alNone || old == alClient) {
     // Leaving an alignment restores the size the control had before it.
     if (AValue == alNone && !GetComponentState().Contains(csLoading) && FExplicitWidth > 0 &&
@@ -236,7 +238,7 @@ void TControl::SetAlign(TAlign AValue) {
         SetBounds(FExplicitLeft, FExplicitTop, FExplicitWidth, FExplicitHeight);
     }
   }
-  RequestAlign();
+  if (self.alive()) RequestAlign();
 }
 
 void TControl::SetAnchors(TAnchors AValue) {

@@ -42,7 +42,10 @@ bool TControl::ManualDock(TWinControl* ANewDockSite, TControl* ADropControl, TAl
 }
 
 bool TControl::ManualFloat(const TRect& AScreenPos) {
+  // The site's OnUnDock may free this control with the site or the form.
+  detail::component_watch self(this);
   if (FHostDockSite && !FHostDockSite->DoUnDock(nullptr, this)) return false;
+  if (!self.alive()) return false;
   FUndockWidth = AScreenPos.Width();
   FUndockHeight = AScreenPos.Height();
   if (dynamic_cast<TCustomForm*>(this)) {
@@ -59,31 +62,38 @@ bool TControl::ManualFloat(const TRect& AScreenPos) {
   return true;
 }
 
+// Leaving the parent and taking the new place raise handlers (a form shown or resized, the pages
+// of a site changed) that may free this control, either site or the form of all three: the docking
+// goes on with those that live.
 void TControl::Dock(TWinControl* ANewDockSite, const TRect& ARect) {
   TWinControl* previous = FHostDockSite;
   if (previous != ANewDockSite) {
     if (previous) std::erase(previous->FDockClients, this);
     if (ANewDockSite) ANewDockSite->FDockClients.push_back(this);
   }
+  detail::component_watch self(this), site(ANewDockSite), left(previous);
   FControlState.Include(csDocking);
   try {
     TRect r = ARect;
     DoDock(ANewDockSite, r);
-    if (previous != ANewDockSite) {
+    if (self.alive() && previous != ANewDockSite) {
       FHostDockSite = ANewDockSite;
-      if (ANewDockSite) ANewDockSite->DoAddDockClient(this, r);
-      if (previous) previous->Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(ANewDockSite), this);
+      if (site.alive()) ANewDockSite->DoAddDockClient(this, r);
+      if (self.alive() && !site.alive()) FHostDockSite = nullptr;
+      if (self.alive() && left.alive()) previous->Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(ANewDockSite), this);
     }
   } catch (...) {
-    FControlState.Exclude(csDocking);
+    if (self.alive()) FControlState.Exclude(csDocking);
     throw;
   }
-  FControlState.Exclude(csDocking);
+  if (self.alive()) FControlState.Exclude(csDocking);
 }
 
+// A form that leaves its parent shows, and its handlers may free it.
 void TControl::DoDock(TWinControl* ANewDockSite, TRect& ARect) {
+  detail::component_watch self(this);
   if (!ANewDockSite) SetParent(nullptr);
-  SetBoundsRect(ARect);
+  if (self.alive()) SetBoundsRect(ARect);
 }
 
 void TControl::DoStartDock(TDragObject*& ADragObject) {
@@ -110,9 +120,11 @@ void TDragDockObject::EndDragControl(TObject* ATarget, int X, int Y) {
 
 // --- the site ------------------------------------------------------------------------------------------
 
+// Docking raises the client's handlers, which may free this site.
 void TWinControl::DockDrop(TDragDockObject* ASource, int X, int Y) {
+  detail::component_watch self(this);
   Perform(CM_DOCKCLIENT, reinterpret_cast<WPARAM>(ASource), static_cast<LPARAM>(MAKELONG(X, Y)));
-  if (FOnDockDrop) FOnDockDrop(this, ASource, X, Y);
+  if (self.alive() && FOnDockDrop) FOnDockDrop(this, ASource, X, Y);
 }
 
 void TWinControl::DockOver(TDragDockObject* ASource, int X, int Y, TDragState AState, bool& AAccept) {
@@ -146,13 +158,15 @@ void TWinControl::CMDockClient(TMessage& AMessage) {
   const TRect screen = source->GetDockRect();
   const TPoint topLeft = ScreenToClient(TPoint(screen.Left, screen.Top));
   const TRect dest(topLeft.X, topLeft.Y, topLeft.X + screen.Width(), topLeft.Y + screen.Height());
+  detail::component_watch self(this);
   DisableAlign();
   try {
     source->GetControl()->Dock(this, dest);
   } catch (...) {
-    EnableAlign();
+    if (self.alive()) EnableAlign();
     throw;
   }
+  if (!self.alive()) return;
   EnableAlign();
   AMessage.Result = 1;
 }

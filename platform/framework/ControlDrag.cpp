@@ -260,14 +260,17 @@ void TWinControl::CMDrag(TCMDrag& AMessage) {
 
 namespace {
 
-// The innermost dock site under a screen point that takes the control there.
+// The innermost dock site under a screen point that takes the control there. A site's OnGetSiteInfo
+// may free it (with the form) or end the drag: none then.
 TWinControl* find_dock_site(const TPoint& APos, TControl* AClient) {
   for (TControl* control = FindDragTarget(APos, false); control; control = control->GetParent()) {
     auto* site = dynamic_cast<TWinControl*>(control);
     if (!site || !site->GetDockSite() || site == AClient) continue;
     TRect influence;
     bool canDock = false;
+    detail::component_watch watch(site);
     site->GetSiteInfo(AClient, influence, APos, canDock);
+    if (!watch.alive() || state().Control != AClient) return nullptr;
     if (canDock && influence.Contains(APos)) return site;
   }
   return nullptr;
@@ -285,6 +288,7 @@ void DragTo(const TPoint& APos) {
   }
   s.Object->FDragPos = APos;
   TControl* target = s.Docking ? find_dock_site(APos, s.Control) : FindDragTarget(APos, false);
+  if (!s.Object) return;
   if (auto* dockObject = s.Docking ? dynamic_cast<TDragDockObject*>(s.Object) : nullptr) {
     // Where the control would float; a site over which it moves may offer another place.
     const TPoint topLeft(APos.X - s.GrabOffset.X, APos.Y - s.GrabOffset.Y);
@@ -371,6 +375,7 @@ void DragDone(bool ADrop) {
   } else if (docking && ADrop && s.Started && controlWatch.alive()) {
     if (auto* dockObject = dynamic_cast<TDragDockObject*>(object))
       control->ManualFloat(dockObject->GetDockRect());
+    forget_freed_control();
   }
   s.Docking = false;
   object->Finished(accepted ? target : nullptr, local.X, local.Y, accepted);

@@ -163,9 +163,19 @@ void TCustomForm::Deactivate() { InvokeEvent(FOnDeactivate, this); }
 
 // --- the window -------------------------------------------------------------------------------------
 
+// Out of its parent (a docked form that floats) a visible form shows as a window of its own. Its
+// window going takes the activation and the focus away, whose handlers may free the form or the
+// new parent.
 void TCustomForm::SetParent(TWinControl* AParent) {
-  if (AParent != FParent && HandleAllocated()) DestroyHandle();
+  if (AParent == FParent) return;
+  const bool leaves = FParent && !AParent;
+  if (HandleAllocated()) {
+    detail::component_watch self(this), parent(AParent);
+    DestroyHandle();
+    if (!self.alive() || (AParent && !parent.alive())) return;
+  }
   TWinControl::SetParent(AParent);
+  if (leaves && !GetComponentState().Contains(csDestroying)) UpdateControlState();
 }
 
 void TCustomForm::CreateParams(TCreateParams& AParams) {

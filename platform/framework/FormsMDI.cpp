@@ -66,8 +66,9 @@ void TCustomForm::DestroyWindowHandle() {
     FControlState.Exclude(csDestroyingHandle);
     FFormState.Exclude(fsCreatedMDIChild);
   }
+  detail::component_watch self(this);
   TWinControl::DestroyWindowHandle();
-  FClientHandle = nullptr;
+  if (self.alive()) FClientHandle = nullptr;
 }
 
 // The client window fills what the aligned controls leave of the frame.

@@ -354,10 +354,13 @@ void TWinControl::DestroyWnd() {
   DestroyWindowHandle();
 }
 
+// The window going takes the activation and the focus away, whose handlers may free the control.
 void TWinControl::DestroyWindowHandle() {
+  detail::component_watch self(this);
   FControlState.Include(csDestroyingHandle);
   HWND handle = FHandle;
   if (handle) DestroyWindow(handle);
+  if (!self.alive()) return;
   FControlState.Exclude(csDestroyingHandle);
   if (FHandle == handle) {
     window_controls().erase(handle);

@@ -365,7 +365,19 @@ TEST_F(NotificationTest, AControlLetsGoOfItsWindowWithoutDestroyingItAndTakesItB
 // --- mouse and keyboard
 // ---------------------------------------------------------------------------------------
 
-class InputTest : public ControlTest {};
+class InputTest : public ControlTest {
+protected:
+  // The left button pressed at AFrom, the mouse moved to ATo and the button let go there.
+  static void drag(TPoint AFrom, TPoint ATo) {
+    kx::win::InjectMouseMove(POINT(AFrom));
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    Pump();
+    kx::win::InjectMouseMove(POINT(ATo));
+    Pump();
+    kx::win::InjectMouseButton(VK_LBUTTON, false);
+    Pump();
+  }
+};
 
 TEST_F(InputTest, ClicksReachWindowedAndWindowlessControls) {
   TForm* form = NewForm(300, 200);
@@ -603,15 +615,6 @@ TEST_F(InputTest, ADockingDragDocksIntoASiteOrFloatsOverNone) {
   client->SetOnEndDock([&](TObject*, TObject* ATarget, int, int) {
     events.push_back(ATarget == site ? u"end on site" : u"end nowhere");
   });
-  const auto drag = [&](TPoint AFrom, TPoint ATo) {
-    kx::win::InjectMouseMove(POINT(AFrom));
-    kx::win::InjectMouseButton(VK_LBUTTON, true);
-    Pump();
-    kx::win::InjectMouseMove(POINT(ATo));
-    Pump();
-    kx::win::InjectMouseButton(VK_LBUTTON, false);
-    Pump();
-  };
   drag(client->ClientToScreen(Point(5, 5)), site->ClientToScreen(Point(20, 30)));
   EXPECT_EQ(events, (std::vector<String>{u"over 20,30", u"drop client", u"end on site"}));
   EXPECT_EQ(client->GetParent(), site);
@@ -662,6 +665,18 @@ TEST_F(InputTest, AFormDocksAsAChildAndFloatsAsAWindow) {
   EXPECT_TRUE(docked->GetFloating());
   EXPECT_EQ(GetWindowLongW(docked->GetHandle(), GWL_STYLE) & WS_CHILD, 0);
   EXPECT_EQ(docked->GetBoundsRect(), TRect(300, 250, 420, 340));
+
+  // It shows where it floats and takes the mouse there: dragged by its docking kind it docks again,
+  // and dragged off the site it floats where it was dropped.
+  docked->SetDragKind(dkDock);
+  docked->SetDragMode(dmAutomatic);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(docked->GetHandle()));
+  drag(Point(360, 300), site->ClientToScreen(Point(80, 70)));
+  EXPECT_EQ(docked->GetParent(), site);
+  drag(docked->ClientToScreen(Point(5, 5)), Point(600, 500));
+  EXPECT_EQ(docked->GetParent(), nullptr);
+  EXPECT_EQ(WindowFromPoint(POINT{600, 500}), docked->GetHandle());
 }
 
 TEST_F(InputTest, ADragObjectOfTheControlsOwnIsTheSourceAndTheStartEventCanRefuseTheDrag) {
