@@ -171,11 +171,13 @@ void TkxCustomDropDownEdit::PreparePopupWindow() {
   ApplyPopupSettings();
   FPopupWindow->LockCheckSize();
   try {
+    // Sizing asks the border's handler, which may free the editor with its pop-up.
     FPopupWindow->CalculateSize();
     TPoint p;
-    FPopupWindow->ComputePopupPosition(p);
-    FPopupWindow->CorrectBoundsWithDesktopWorkArea(p);
-    FPopupWindow->SetBounds(p.X, p.Y, FPopupWindow->GetWidth(), FPopupWindow->GetHeight());
+    if (self.alive() && FPopupWindow) FPopupWindow->ComputePopupPosition(p);
+    if (self.alive() && FPopupWindow) FPopupWindow->CorrectBoundsWithDesktopWorkArea(p);
+    if (self.alive() && FPopupWindow)
+      FPopupWindow->SetBounds(p.X, p.Y, FPopupWindow->GetWidth(), FPopupWindow->GetHeight());
   } catch (...) {
     if (self.alive() && FPopupWindow) FPopupWindow->UnlockCheckSize();
     throw;
