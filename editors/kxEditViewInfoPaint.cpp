@@ -78,9 +78,13 @@ void TkxCustomEditViewInfo::PaintBackground(TkxCanvas* ACanvas) {
 
 // --- the edit background ----------------------------------------------------------------------
 
+// The owner's background handler may free the editor in place, and this view info with it: no
+// background is painted then, and the caller looks before it goes on.
 TkxCustomEditViewInfo::TBackgroundKind TkxCustomEditViewInfo::GetBackgroundKind() {
   if (IsInplace) {
+    const detail::painted_edit_watch edit(FEdit);
     if (IsCustomBackground()) return TBackgroundKind::Custom;
+    if (!edit.alive()) return TBackgroundKind::None;
     return Transparent || (FEdit && FEdit->GetTransparent()) ? TBackgroundKind::None : TBackgroundKind::Solid;
   }
   if (Transparent) return TBackgroundKind::ParentImage;
