@@ -369,7 +369,8 @@ void TkxCustomDropDownEdit::ProcessKeyPress(WideChar& AKey) {
       AKey = 0;
       return;
     }
-    if (FPopupWindow && properties->PopupTakesFocus() && AKey != VK_RETURN && HasPopupContent() &&
+    // The drop-down's handlers may have freed the repository item whose properties these were.
+    if (FPopupWindow && GetActiveProperties()->PopupTakesFocus() && AKey != VK_RETURN && HasPopupContent() &&
         PopupFocusTarget()) {
       PostMessageW(FPopupWindow->GetHandle(), kxPopupCharMessage, AKey, 0);
       AKey = 0;
