@@ -278,6 +278,7 @@ void TkxCustomDropDownEdit::HandlePopupShowed(TObject*) {
   NotifyPopup();
   if (!self.alive()) return;
   UpdateDrawValue();
+  if (!self.alive()) return;
   TkxCustomDropDownEditProperties* properties = GetActiveProperties();
   IkxTextEditLookupData* lookupData = GetILookupData();
   if (properties->UseLookupData() && lookupData && GetFindSelection() &&

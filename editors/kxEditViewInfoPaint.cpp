@@ -417,7 +417,11 @@ void TkxCustomEditViewInfo::DrawButtonBorderUltraFlat(TkxCanvas* ACanvas,
 
 void TkxCustomEditViewInfo::DrawButtonBorderNative(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo,
                                                    TRect& ARect, TRect&, TColor&, TColor&) {
-  if (AButtonViewInfo == ButtonsInfo.front() && IsCustomDrawButton(0)) return;
+  if (AButtonViewInfo == ButtonsInfo.front()) {
+    // The drawing handlers asked may free the editor: the caller looks before it goes on.
+    const detail::painted_edit_watch edit(FEdit);
+    if (IsCustomDrawButton(0) || !edit.alive()) return;
+  }
   if (AButtonViewInfo->Data.ComboBoxStyle) {
     ARect = {};
     return;
