@@ -154,11 +154,13 @@ void TkxCustomCheckBox::ToggleState() {
 void TkxCustomCheckBox::StoreEditValue(const Variant& AValue, bool AFlag) {
   TkxCustomCheckBoxProperties* properties = GetActiveProperties();
   const TkxCheckBoxState before = properties->GetEditValueState(GetEditValue());
+  // OnEditing, asked there for the user's toggle, and the text's handlers may free the box.
+  detail::object_watch self(this);
   inherited::StoreEditValue(AValue, AFlag);
+  if (!self.alive()) return;
   const TkxCheckBoxState after = properties->GetEditValueState(GetEditValue());
   if (after != before) {
     GetCheckBoxViewInfo()->State = after;
-    detail::object_watch self(this);
     Click();
     if (!self.alive()) return;
     NotifyChange();

@@ -280,14 +280,15 @@ void TkxCustomCheckBoxViewInfo::DrawText(TkxCanvas* ACanvas) {
 }
 
 void TkxCustomCheckBoxViewInfo::PaintBackground(TkxCanvas* ACanvas) {
+  // The owner's background handler, asked here, and the parent's OnPaint may free the check box.
+  const detail::painted_edit_watch edit(GetEdit());
   const bool transparent = IsBackgroundTransparent();
+  if (!edit.alive()) return;
   bool markCoversBackground = UseSkins || HasGlyph;
   if (!markCoversBackground && NativeStyle)
     if (HTHEME theme = qxThemeHandleFor(totButton))
       markCoversBackground =
           qxThemeIsPartiallyTransparent(theme, kCheckBoxPart, GetCheckNativeState(State, CheckBoxState)) != FALSE;
-  // The parent's OnPaint may free the check box there.
-  const detail::painted_edit_watch edit(GetEdit());
   DrawEditBackground(ACanvas, Bounds, shrunk(CheckBoxRect, CheckBorderOffset), transparent && markCoversBackground);
   if (!edit.alive()) return;
 

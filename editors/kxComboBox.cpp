@@ -139,10 +139,15 @@ void TkxCustomComboBox::PopupContentSize(TSize& ASize) {
     return;
   }
   TkxCustomComboBoxProperties* properties = GetActiveProperties();
+  // Measuring the pop-up's border asks its handler, which may free the combo box.
+  detail::object_watch self(this);
   const TSize room = FPopupWindow->GetMaxPopupSize();
+  ASize = {};
+  if (!self.alive()) return;
   int width = room.cx;
   if (!properties->GetDropDownSizeable() && !properties->GetDropDownAutoWidth()) {
     const TRect extent = FPopupWindow->GetBorderExtent();
+    if (!self.alive()) return;
     width = properties->GetDropDownWidth() >= 1 ? properties->GetDropDownWidth() : PopupOwnerBounds().Width();
     width = std::min(width - extent.Left - extent.Right, room.cx);
   }

@@ -91,6 +91,11 @@ bool TkxComboBoxListBox::MeasureRows(int ACount) {
   TkxCustomComboBox* combo = GetComboBox();
   if (!combo || !combo->HasMeasureItemHandler()) return true;
   detail::component_watch watch(combo);
+  // The rows are measured on the list's canvas, whose window needs the pop-up's first. That one's
+  // sizing asks the border's handler, which may free the combo box with the list: it is made here,
+  // where that is seen, and not from inside the list's own making.
+  if (GetParent()) GetParent()->HandleNeeded();
+  if (!watch.alive()) return false;
   std::vector<int> heights;
   for (int i = 0; i < ACount; ++i) {
     const int height = GetItemHeight(i);
@@ -215,16 +220,22 @@ bool TkxComboBoxLookupData::CanResizeVisualArea(TSize& NewSize, int AMaxHeight, 
 
 // --- the pop-up window ---------------------------------------------------------------------------
 
+// What measures the border asks its handler, which may free the combo box with this pop-up.
 void TkxComboBoxPopupWindow::CalculateSize() {
+  detail::object_watch self(this);
   TkxCustomDropDownEdit* edit = GetEdit();
   GetViewInfo()->SizeGripCorner = coBottomRight;
   SetOwnerBounds(edit->PopupOwnerBounds());
   // The band's close button and grip, which the smallest size makes room for.
   if (GetSizeable() && GetSysPanelStyle()) CalculateViewInfo();
+  if (!self.alive()) return;
   const TRect e = GetBorderExtent();
+  if (!self.alive()) return;
   const TSize m = GetMinSize();
+  if (!self.alive()) return;
   TSize p;
   edit->PopupContentSize(p);
+  if (!self.alive()) return;
   const bool resized = edit->PopupSizeChanged() && GetSizeable();
   int width, height;
   if (resized || (!GetPopupAutoSize() && GetPopupWidth() > 0)) {
@@ -250,8 +261,8 @@ void TkxComboBoxPopupWindow::CalculateSize() {
   try {
     SetBounds(GetLeft(), GetTop(), std::max(width, m.cx), std::max(height, m.cy));
   } catch (...) {
-    UnlockCheckSize();
+    if (self.alive()) UnlockCheckSize();
     throw;
   }
-  UnlockCheckSize();
+  if (self.alive()) UnlockCheckSize();
 }

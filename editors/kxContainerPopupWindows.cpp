@@ -223,9 +223,11 @@ void TkxCustomPopupWindow::CorrectBoundsWithDesktopWorkArea(TPoint& APosition) {
   }
   width = std::min(width, work.Right - APosition.X);
   height = std::min(height, work.Bottom - APosition.Y);
+  // Resizing measures the pop-up again, whose handlers may free it.
+  detail::object_watch self(this);
   SetWidth(width);
-  SetHeight(height);
-  if (GetHeight() != height && APosition.Y == work.Top) APosition.Y += height - GetHeight();
+  if (self.alive()) SetHeight(height);
+  if (self.alive() && GetHeight() != height && APosition.Y == work.Top) APosition.Y += height - GetHeight();
 }
 
 void TkxCustomPopupWindow::Popup() { Popup(nullptr); }
@@ -237,14 +239,19 @@ bool TkxCustomPopupWindow::IsOwnerControlShown() const {
 void TkxCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
   if (IsVisible() || !IsOwnerControlShown()) return;
   FIsPopup = true;
+  // Sizing asks the handlers of what it measures (a border's width); they, OnShowing, the focus
+  // change and OnShowed may free the pop-up with its owner.
+  TkxObjectLink* link = kxNewObjectLink(this);
   BeforePositioning();
   InitPopup();
   AdjustSizeToChildren();
   TPoint p;
-  ComputePopupPosition(p);
-  CorrectBoundsWithDesktopWorkArea(p);
-  // OnShowing, the focus change and OnShowed may free the pop-up with its owner.
-  TkxObjectLink* link = kxNewObjectLink(this);
+  if (link->Ref) ComputePopupPosition(p);
+  if (link->Ref) CorrectBoundsWithDesktopWorkArea(p);
+  if (!link->Ref) {
+    kxFreeObjectLink(link);
+    return;
+  }
   {
     TShowFlag showing;
     kxPopupVisibleController()->Register(this);
@@ -471,18 +478,26 @@ void TkxCustomPopupWindow::CreateHandle() {
   TkxPopupVisibleController* controller = kxPopupVisibleController();
   const bool registering = !controller->IsVisible(this);
   if (registering) controller->Register(this);
+  // The new window is sized, and the handlers asked there may close the pop-up (which leaves the
+  // list) or free it (which leaves it too).
+  detail::object_watch self(this);
+  const auto unregister = [&] {
+    if (registering && self.alive() && controller->IsVisible(this)) controller->UnRegister(this);
+  };
   try {
     inherited::CreateHandle();
   } catch (...) {
-    if (registering) controller->UnRegister(this);
+    unregister();
     throw;
   }
-  if (registering) controller->UnRegister(this);
+  unregister();
 }
 
 void TkxCustomPopupWindow::CreateWnd() {
+  // The new window's sizing raises handlers that may free the pop-up.
+  detail::object_watch self(this);
   inherited::CreateWnd();
-  if (!FCaptureFocus) ::SetParent(GetHandle(), nullptr);
+  if (self.alive() && !FCaptureFocus && HandleAllocated()) ::SetParent(GetHandle(), nullptr);
 }
 
 void TkxCustomPopupWindow::WMWindowPosChanging(TWMWindowPosChanging& AMessage) {

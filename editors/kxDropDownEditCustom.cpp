@@ -171,11 +171,13 @@ void TkxCustomDropDownEdit::PreparePopupWindow() {
   ApplyPopupSettings();
   FPopupWindow->LockCheckSize();
   try {
+    // Sizing asks the border's handler, which may free the editor with its pop-up.
     FPopupWindow->CalculateSize();
     TPoint p;
-    FPopupWindow->ComputePopupPosition(p);
-    FPopupWindow->CorrectBoundsWithDesktopWorkArea(p);
-    FPopupWindow->SetBounds(p.X, p.Y, FPopupWindow->GetWidth(), FPopupWindow->GetHeight());
+    if (self.alive() && FPopupWindow) FPopupWindow->ComputePopupPosition(p);
+    if (self.alive() && FPopupWindow) FPopupWindow->CorrectBoundsWithDesktopWorkArea(p);
+    if (self.alive() && FPopupWindow)
+      FPopupWindow->SetBounds(p.X, p.Y, FPopupWindow->GetWidth(), FPopupWindow->GetHeight());
   } catch (...) {
     if (self.alive() && FPopupWindow) FPopupWindow->UnlockCheckSize();
     throw;
@@ -276,6 +278,7 @@ void TkxCustomDropDownEdit::HandlePopupShowed(TObject*) {
   NotifyPopup();
   if (!self.alive()) return;
   UpdateDrawValue();
+  if (!self.alive()) return;
   TkxCustomDropDownEditProperties* properties = GetActiveProperties();
   IkxTextEditLookupData* lookupData = GetILookupData();
   if (properties->UseLookupData() && lookupData && GetFindSelection() &&
@@ -367,7 +370,8 @@ void TkxCustomDropDownEdit::ProcessKeyPress(WideChar& AKey) {
       AKey = 0;
       return;
     }
-    if (FPopupWindow && properties->PopupTakesFocus() && AKey != VK_RETURN && HasPopupContent() &&
+    // The drop-down's handlers may have freed the repository item whose properties these were.
+    if (FPopupWindow && GetActiveProperties()->PopupTakesFocus() && AKey != VK_RETURN && HasPopupContent() &&
         PopupFocusTarget()) {
       PostMessageW(FPopupWindow->GetHandle(), kxPopupCharMessage, AKey, 0);
       AKey = 0;

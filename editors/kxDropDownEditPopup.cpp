@@ -94,9 +94,13 @@ int TkxCustomEditPopupWindow::GetBorderExtent(int ASide) {
   return sides[std::clamp(ASide, 0, 3)];
 }
 
+// Measuring the border asks its handler, which may free the editor with its pop-up: the callers of
+// what measures look before they go on.
 TSize TkxCustomEditPopupWindow::GetMinSize() {
+  detail::object_watch self(this);
   const TRect e = GetBorderExtent();
   TSize size{e.Left + e.Right, e.Top + e.Bottom};
+  if (!self.alive()) return size;
   const TkxCustomEditPopupWindowViewInfo* viewInfo = GetViewInfo();
   if (FSizeable && FSysPanelStyle)
     size.cx += viewInfo->CloseButtonRect.Width() + viewInfo->SizeGripSizingRect.Width() + 10;
@@ -109,14 +113,19 @@ bool TkxCustomEditPopupWindow::AdjustsToWorkArea() {
 }
 
 void TkxCustomEditPopupWindow::CalculateSize() {
+  detail::object_watch self(this);
   GetViewInfo()->SizeGripCorner = coBottomRight;
   SetOwnerBounds(GetEdit()->PopupOwnerBounds());
   // The band's close button and grip, which the smallest size makes room for.
   if (FSizeable && FSysPanelStyle) CalculateViewInfo();
+  if (!self.alive()) return;
   const TRect e = GetBorderExtent();
+  if (!self.alive()) return;
   const TSize m = GetMinSize();
+  if (!self.alive()) return;
   TSize p;
   GetEdit()->PopupContentSize(p);
+  if (!self.alive()) return;
   int width, height;
   if (FPopupAutoSize)
     width = e.Left + e.Right + p.cx;
@@ -135,12 +144,12 @@ void TkxCustomEditPopupWindow::CalculateSize() {
   LockCheckSize();
   try {
     SetWidth(std::max(width, m.cx));
-    SetHeight(std::max(height, m.cy));
+    if (self.alive()) SetHeight(std::max(height, m.cy));
   } catch (...) {
-    UnlockCheckSize();
+    if (self.alive()) UnlockCheckSize();
     throw;
   }
-  UnlockCheckSize();
+  if (self.alive()) UnlockCheckSize();
 }
 
 TSize TkxCustomEditPopupWindow::GetMaxPopupSize() {
@@ -192,9 +201,10 @@ void TkxCustomEditPopupWindow::UpdateShadowRegion() {
 }
 
 void TkxCustomEditPopupWindow::Resize() {
+  detail::object_watch self(this);
   inherited::Resize();
-  CalculateViewInfo();
-  UpdateShadowRegion();
+  if (self.alive()) CalculateViewInfo();
+  if (self.alive()) UpdateShadowRegion();
 }
 
 void TkxCustomEditPopupWindow::CalculateViewInfo() {
@@ -207,8 +217,11 @@ void TkxCustomEditPopupWindow::CalculateViewInfo() {
     client.Right -= kShadowSize;
     client.Bottom -= kShadowSize;
   }
+  detail::object_watch self(this);
   viewInfo->GetBorderExtent();
+  if (!self.alive()) return;
   const int border = viewInfo->GetBorderWidth();
+  if (!self.alive()) return;
   const TRect borders(border, border, border, border);
   if (FSysPanelStyle) {
     viewInfo->Painter->CalculatePopupPanelClientRect(
@@ -241,9 +254,11 @@ void TkxCustomEditPopupWindow::CalculateViewInfo() {
 }
 
 void TkxCustomEditPopupWindow::RecalculateAndRepaint() {
-  CalculateViewInfo();
-  // A handler of the content's resizing may free the editor with its pop-up.
+  // The border's handler and a handler of the content's resizing may free the editor with its
+  // pop-up.
   detail::object_watch self(this);
+  CalculateViewInfo();
+  if (!self.alive()) return;
   GetEdit()->PositionPopupContent(GetViewInfo()->ClientRect);
   if (!self.alive()) return;
   Invalidate();
@@ -251,7 +266,9 @@ void TkxCustomEditPopupWindow::RecalculateAndRepaint() {
 }
 
 void TkxCustomEditPopupWindow::AdjustClientRect(TRect& ARect) {
+  detail::object_watch self(this);
   const TRect e = GetBorderExtent();
+  if (!self.alive()) return;
   ARect = {e.Left, e.Top, std::max(e.Left, GetWidth() - e.Right), std::max(e.Top, GetHeight() - e.Bottom)};
 }
 
@@ -263,7 +280,9 @@ void TkxCustomEditPopupWindow::CreateParams(TCreateParams& AParams) {
 bool TkxCustomEditPopupWindow::CanResize(int& ANewWidth, int& ANewHeight) {
   const bool unchanged = ANewWidth == GetWidth() && ANewHeight == GetHeight();
   if (!FSizeable || unchanged || FLockCheckSizeCount > 0) return inherited::CanResize(ANewWidth, ANewHeight);
+  detail::object_watch self(this);
   const TSize m = GetMinSize();
+  if (!self.alive()) return false;
   ANewWidth = std::max({ANewWidth, FMinWidth, m.cx});
   ANewHeight = std::max({ANewHeight, FMinHeight, m.cy});
   // A minimum beyond the work area cannot be kept: a window that large cannot even be made.
@@ -275,8 +294,10 @@ bool TkxCustomEditPopupWindow::CanResize(int& ANewWidth, int& ANewHeight) {
   if ((ANewWidth != GetWidth() || ANewHeight != GetHeight()) && lookup &&
       edit->GetActiveProperties()->UseLookupData() && edit->GetActiveProperties()->LookupListIsPopupControl()) {
     const TRect e = GetBorderExtent();
+    if (!self.alive()) return false;
     TSize area{ANewWidth - e.Left - e.Right, ANewHeight - e.Top - e.Bottom};
     const TSize limit = GetMaxPopupSize();
+    if (!self.alive()) return false;
     if (!lookup->CanResizeVisualArea(area, limit.cy, limit.cx)) {
       ANewWidth = GetWidth();
       ANewHeight = GetHeight();
@@ -357,12 +378,16 @@ void TkxCustomEditPopupWindow::MouseDown(TMouseButton AButton, TShiftState AShif
   UpdateMouseState({X, Y}, true);
   const int hit = HitTest({X, Y});
   if (hit < 1) return;
+  // The frame is as wide as the border, whose handler may free the editor with its pop-up.
+  detail::object_watch self(this);
+  const int border = GetViewInfo()->GetBorderWidth();
+  if (!self.alive()) return;
   SetCapture(GetHandle());
   FCapturePoint = ClientToScreen({X, Y});
   FSizingCapture = true;
   FSizingHitTest = hit;
   FSizeFrameBounds = GetBoundsRect();
-  FSizeFrame = NewObject<TkxSizeFrame>(std::max(2, GetViewInfo()->GetBorderWidth()));
+  FSizeFrame = NewObject<TkxSizeFrame>(std::max(2, border));
   FSizeFrame->SetPopupParent(this);
   FSizeFrame->DrawSizeFrame(FSizeFrameBounds);
   FSizeFrame->Show(SW_SHOWNA);

@@ -15,12 +15,15 @@ bool popup_band_at_top(TqxCorner ACorner) { return ACorner == coTopLeft || ACorn
 
 KX_CLASS_INFO(TkxCustomEditPopupWindowViewInfo) {}
 
+// The handler may free the editor, and its pop-up with this view info: the caller looks before it
+// goes on.
 int TkxCustomEditPopupWindowViewInfo::GetBorderWidth() {
   if (FOnCustomDrawBorder) {
+    detail::object_watch self(this);
     bool handled = false;
     int width = 0;
     FOnCustomDrawBorder(this, nullptr, TRect(), handled, width);
-    if (handled) return width;
+    if (handled || !self.alive()) return width;
   }
   return Painter ? Painter->GetEditPopupWindowBorderWidth(BorderStyle) : 0;
 }
@@ -34,7 +37,10 @@ int TkxCustomEditPopupWindowViewInfo::GetSysPanelHeight() {
 }
 
 TRect TkxCustomEditPopupWindowViewInfo::GetBorderExtent() {
-  const int width = GetBorderWidth() + GetClientEdgeWidth();
+  detail::object_watch self(this);
+  const int border = GetBorderWidth();
+  if (!self.alive()) return {};
+  const int width = border + GetClientEdgeWidth();
   TRect r(width, width, width, width);
   if (Shadow) {
     r.Right += kPopupShadowSize;

@@ -136,7 +136,10 @@ void TkxCustomEdit::NotifyFocusChanged() {
 }
 
 void TkxCustomEdit::FocusChanged() {
+  // Showing the value lays the editor out, which may raise a handler that frees it.
+  detail::object_watch self(this);
   UpdateDrawValue();
+  if (!self.alive()) return;
   // A dialog closed with OK while the editor was being edited stores the value without a word.
   TCustomForm* form = GetParentForm(this);
   if (form && form->GetFormState().Contains(fsModal) && !form->GetVisible() && form->GetModalResult() != mrNone &&

@@ -418,8 +418,9 @@ void TkxCustomEdit::ProcessExit(bool AInvokeOnExit) {
     }
     if (RefreshesDisplayOnFocus()) FDataBinding->UpdateDisplayValue();
     if (!self.alive()) return;
-    UpdateDrawValue();
     // Laying the editor out may raise a handler that frees it.
+    UpdateDrawValue();
+    if (!self.alive()) return;
     ShortRefreshContainer(false);
     if (!self.alive()) return;
   } catch (...) {

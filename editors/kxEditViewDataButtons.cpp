@@ -43,7 +43,11 @@ void TkxCustomEditViewData::CalculateButtonsViewInfo(TkxCanvas* ACanvas, const T
   AViewInfo->SelectedButton = -1;
   FLeftSideLeftmostButtonIndex = FLeftSideRightmostButtonIndex = -1;
   FRightSideLeftmostButtonIndex = FRightSideRightmostButtonIndex = -1;
+  // A handler asked on the way (a button's drawing, its default width) may free the editor, and its
+  // view with it.
+  const detail::painted_edit_watch edit(FEdit);
   LayOutButtons(ACanvas, AViewInfo, GetEffectiveButtonsStyle());
+  if (!edit.alive()) return;
   CalculateButtonStates(AViewInfo, P, Button, Shift, prevPressed);
   MarkOutermostButtons(AViewInfo);
 }
@@ -74,7 +78,8 @@ void TkxCustomEditViewData::LayOutButtons(TkxCanvas* ACanvas, TkxCustomEditViewI
   const int prevWidth = R.Width();
   bool fontPrepared = false;
   int visibleIndex = ButtonVisibleCount;
-  for (int i = buttons->GetCount() - 1; i >= 0 && visibleIndex > 0; --i) {
+  const detail::painted_edit_watch edit(FEdit);
+  for (int i = buttons->GetCount() - 1; i >= 0 && visibleIndex > 0 && edit.alive(); --i) {
     TkxEditButton* button = buttons->GetItem(i);
     if (!button->GetVisible()) continue;
     --visibleIndex;
@@ -88,7 +93,7 @@ void TkxCustomEditViewData::LayOutButtons(TkxCanvas* ACanvas, TkxCustomEditViewI
     buttonViewInfo->Data.Style = AButtonsStyle;
     CalculateButtonViewInfo(ACanvas, AViewInfo, R, visibleIndex);
   }
-  CheckButtonsOnly(AViewInfo, prevWidth, R.Width());
+  if (edit.alive()) CheckButtonsOnly(AViewInfo, prevWidth, R.Width());
 }
 
 void TkxCustomEditViewData::CalculateButtonViewInfo(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AViewInfo,

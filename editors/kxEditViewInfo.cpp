@@ -174,9 +174,14 @@ bool TkxCustomEditViewInfo::IsCustomButtonBorder(int AButtonVisibleIndex) {
   return handled;
 }
 
+// Each handler asked may free the editor, and this view info with it: the questions stop there,
+// and the caller looks before it goes on.
 bool TkxCustomEditViewInfo::IsCustomDrawButton(int AButtonVisibleIndex) {
-  return IsCustomButton(AButtonVisibleIndex) || IsCustomButtonBackground(AButtonVisibleIndex) ||
-         IsCustomButtonBorder(AButtonVisibleIndex);
+  const detail::painted_edit_watch edit(FEdit);
+  if (IsCustomButton(AButtonVisibleIndex)) return true;
+  if (!edit.alive()) return false;
+  if (IsCustomButtonBackground(AButtonVisibleIndex)) return true;
+  return edit.alive() && IsCustomButtonBorder(AButtonVisibleIndex);
 }
 
 bool TkxCustomEditViewInfo::DrawBackground(TkxCanvas* ACanvas) {

@@ -78,9 +78,13 @@ void TkxCustomEditViewInfo::PaintBackground(TkxCanvas* ACanvas) {
 
 // --- the edit background ----------------------------------------------------------------------
 
+// The owner's background handler may free the editor in place, and this view info with it: no
+// background is painted then, and the caller looks before it goes on.
 TkxCustomEditViewInfo::TBackgroundKind TkxCustomEditViewInfo::GetBackgroundKind() {
   if (IsInplace) {
+    const detail::painted_edit_watch edit(FEdit);
     if (IsCustomBackground()) return TBackgroundKind::Custom;
+    if (!edit.alive()) return TBackgroundKind::None;
     return Transparent || (FEdit && FEdit->GetTransparent()) ? TBackgroundKind::None : TBackgroundKind::Solid;
   }
   if (Transparent) return TBackgroundKind::ParentImage;
@@ -413,7 +417,11 @@ void TkxCustomEditViewInfo::DrawButtonBorderUltraFlat(TkxCanvas* ACanvas,
 
 void TkxCustomEditViewInfo::DrawButtonBorderNative(TkxCanvas* ACanvas, TkxEditButtonViewInfo* AButtonViewInfo,
                                                    TRect& ARect, TRect&, TColor&, TColor&) {
-  if (AButtonViewInfo == ButtonsInfo.front() && IsCustomDrawButton(0)) return;
+  if (AButtonViewInfo == ButtonsInfo.front()) {
+    // The drawing handlers asked may free the editor: the caller looks before it goes on.
+    const detail::painted_edit_watch edit(FEdit);
+    if (IsCustomDrawButton(0) || !edit.alive()) return;
+  }
   if (AButtonViewInfo->Data.ComboBoxStyle) {
     ARect = {};
     return;

@@ -380,12 +380,19 @@ void TkxCustomSpinEdit::ProcessKeyDown(WORD& AKey, TShiftState AShift) {
   TkxSpinEditPressedState state;
   if (spin_key(AKey, button, state) && (!properties->GetUseCtrlIncrement() || AShift.Contains(ssCtrl))) {
     if (!GetDataBinding()->GetModified() && !DoEditing()) return;
+    detail::object_watch self(this);
     SetPressedState(state);
+    if (!self.alive()) return;
     if (MouseCapture()) SetMouseCapture(false);
     Increment(button);
     AKey = 0;
   } else {
+    detail::object_watch self(this);
     StopSpinning();
+    if (!self.alive()) {
+      AKey = 0;
+      return;
+    }
     if (AKey != VK_ESCAPE) FIsCustomTextAction = true;
     if (!properties->GetCanEdit() && KeyNeedsEditMode(AKey, AShift)) {
       NotifyAfterKeyDown(AKey, AShift);
@@ -474,14 +481,18 @@ void TkxCustomSpinEdit::StopSpinning() {
   std::vector<TkxEditButtonViewInfo*>& buttons = GetViewInfo()->ButtonsInfo;
   for (size_t i = 0; i < buttons.size() && i < 2; ++i)
     if (buttons[i]->Data.State == ebsPressed) buttons[i]->Data.State = ebsNormal;
+  detail::object_watch self(this);
   SetPressedState(epsNone);
-  if (MouseCapture()) SetMouseCapture(false);
+  if (self.alive() && MouseCapture()) SetMouseCapture(false);
 }
 
 void TkxCustomSpinEdit::SetPressedState(TkxSpinEditPressedState AValue) {
   if (GetViewInfo()->ButtonsInfo.empty() || FPressedState == AValue) return;
   FPressedState = AValue;
+  // The calculation may raise a button's drawing handler, which may free the editor.
+  detail::object_watch self(this);
   RefreshForCursor();
+  if (!self.alive()) return;
   for (TkxEditButtonViewInfo* button : GetViewInfo()->ButtonsInfo) InvalidateRect(button->Bounds, false);
 }
 
@@ -491,19 +502,25 @@ void TkxCustomSpinEdit::HandleMouseDown(TMouseButton AButton, TShiftState AShift
   if (self.alive() && GetButtonIndexAt(Point(X, Y)) == -1) StopSpinning();
 }
 
+// Stopping lays the buttons out anew, which may raise a drawing handler that frees the editor.
 void TkxCustomSpinEdit::HandleMouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
+  detail::object_watch self(this);
   StopSpinning();
-  inherited::HandleMouseUp(AButton, AShift, X, Y);
+  if (self.alive()) inherited::HandleMouseUp(AButton, AShift, X, Y);
 }
 
 void TkxCustomSpinEdit::NotifyFocusChanged() {
+  detail::object_watch self(this);
   StopSpinning();
-  inherited::NotifyFocusChanged();
+  if (self.alive()) inherited::NotifyFocusChanged();
 }
 
 bool TkxCustomSpinEdit::RefreshViewInfo(const TPoint& P, TkxMouseButton AButton, TShiftState AShift,
                                         bool AIsMouseEvent) {
+  // The calculation may raise a handler that frees the editor.
+  detail::object_watch self(this);
   const bool result = inherited::RefreshViewInfo(P, AButton, AShift, AIsMouseEvent);
+  if (!self.alive()) return result;
   TkxCustomEditViewInfo* viewInfo = GetViewInfo();
   if (FTimer && !viewInfo->ButtonsInfo.empty() && viewInfo->PressedButton == -1 &&
       GetCaptureButtonVisibleIndex() == -1)

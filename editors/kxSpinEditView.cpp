@@ -58,7 +58,10 @@ void TkxSpinEditViewData::CalculateButtonBounds(TkxCanvas* ACanvas, TkxCustomEdi
   }
   // Under visual styles a line parts the buttons and, on the newer platform, the outer buttons
   // stop a pixel above the bottom; a custom-drawn first button keeps the plain layout.
+  // The first button's drawing handlers, asked here, may free the editor: the caller looks.
+  const detail::painted_edit_watch edit(FEdit);
   const bool plain = !themed || AViewInfo->IsCustomDrawButton(0);
+  if (!edit.alive()) return;
   const int ds = plain ? 0 : 1;
   const int bc = !plain && qxPlatformVistaOrLater ? 1 : 0;
   const TkxSpinEditButtonsPosition position = buttons->GetPosition();
@@ -105,7 +108,9 @@ void TkxSpinEditViewData::CalculateButtonBounds(TkxCanvas* ACanvas, TkxCustomEdi
 
 void TkxSpinEditViewData::CalculateButtonViewInfo(TkxCanvas* ACanvas, TkxCustomEditViewInfo* AViewInfo,
                                                   TRect& AButtonsRect, int AButtonVisibleIndex) {
+  const detail::painted_edit_watch edit(FEdit);
   inherited::CalculateButtonViewInfo(ACanvas, AViewInfo, AButtonsRect, AButtonVisibleIndex);
+  if (!edit.alive()) return;
   if (spin_buttons(FProperties)->GetPosition() == sbpHorzLeftRight &&
       (AButtonVisibleIndex == sebBackward || AButtonVisibleIndex == sebFastBackward))
     AViewInfo->ButtonsInfo[AButtonVisibleIndex]->Data.LeftAlignment = true;
@@ -145,7 +150,10 @@ void TkxSpinEditViewData::Calculate(TkxCanvas* ACanvas, const TRect& ABounds, co
                                     TkxMouseButton Button, TShiftState Shift,
                                     TkxCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
   if (auto* edit = dynamic_cast<TkxCustomSpinEdit*>(FEdit)) PressedState = edit->GetPressedState();
+  // The buttons' drawing handlers, asked for their layout, may free the editor with its view.
+  const detail::painted_edit_watch edit(FEdit);
   inherited::Calculate(ACanvas, ABounds, P, Button, Shift, AViewInfo, AIsMouseEvent);
+  if (!edit.alive()) return;
   // The theme's states by button state: disabled 4, normal 1, pressed 3, hot 2.
   static constexpr int kNativeStates[] = {4, 1, 3, 2};
   HTHEME theme = SpinTheme();
@@ -335,7 +343,7 @@ void TkxSpinEditViewInfo::Paint(TkxCanvas* ACanvas) {
   const detail::painted_edit_watch edit(FEdit);
   inherited::Paint(ACanvas);
   if (!edit.alive() || ButtonsInfo.empty() || ButtonsInfo[0]->Data.NativePart == 0 ||
-      ButtonsPosition == sbpHorzLeftRight || IsCustomDrawButton(0))
+      ButtonsPosition == sbpHorzLeftRight || IsCustomDrawButton(0) || !edit.alive())
     return;
   // The line between the themed buttons takes the editor's background, within its border.
   ACanvas->SaveClipRegion();

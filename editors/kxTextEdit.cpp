@@ -223,7 +223,10 @@ void TkxCustomTextEdit::UpdateDrawValue() {
   }
   viewData->Free();
   if (!HandleAllocated()) return;
+  // The calculation may raise a handler (a button's drawing) that frees the editor.
+  detail::object_watch self(this);
   RefreshForCursor();
+  if (!self.alive()) return;
   if (viewInfo) SetSelectionToDraw(viewInfo);
   ::InvalidateRect(GetHandle(), nullptr, FALSE);
 }
@@ -328,7 +331,9 @@ void TkxCustomTextEdit::ApplyPropertiesChange(TObject* ASender) {
   inner->SetPasswordChar(properties->GetPasswordChar());
   CheckValueRange();
   if (!FIsPosting) CheckLookupValue();
+  detail::object_watch self(this);
   UpdateDrawValue();
+  if (!self.alive()) return;
   inherited::ApplyPropertiesChange(ASender);
   inner->GetControl()->Invalidate();
 }
@@ -380,8 +385,9 @@ void TkxCustomTextEdit::ResetFindSelection() {
 void TkxCustomTextEdit::SetFindSelection(bool AValue) {
   if (!HandleAllocated() || FFindSelection == AValue || FDisableRefresh) return;
   FFindSelection = AValue;
+  detail::object_watch self(this);
   RefreshForCursor();
-  UpdateDrawValue();
+  if (self.alive()) UpdateDrawValue();
 }
 
 bool TkxCustomTextEdit::IsEditingAllowed() {

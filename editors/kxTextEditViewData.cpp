@@ -46,7 +46,10 @@ int TkxCustomTextEditViewData::GetAlignmentAllowance() {
 void TkxCustomTextEditViewData::Calculate(TkxCanvas* ACanvas, const TRect& ABounds, const TPoint& P,
                                           TkxMouseButton Button, TShiftState Shift,
                                           TkxCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
+  // A handler asked while the buttons are laid out may free the editor, and its view with it.
+  const detail::painted_edit_watch edit(FEdit);
   inherited::Calculate(ACanvas, ABounds, P, Button, Shift, AViewInfo, AIsMouseEvent);
+  if (!edit.alive()) return;
   auto* viewInfo = static_cast<TkxCustomTextEditViewInfo*>(AViewInfo);
   viewInfo->DrawSelectionBar = false;
   viewInfo->EditingStyle = GetProperties()->EditingStyle();

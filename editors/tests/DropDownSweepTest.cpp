@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "editors/kxButtons.h"
+#include "editors/kxCheckBox.h"
 #include "editors/kxComboBox.h"
 #include "editors/kxContainerInnerListBox.h"
 #include "editors/kxDropDownEdit.h"
+#include "editors/kxEditRepository.h"
 #include "editors/kxGroupBox.h"
 #include "editors/kxPopupEdit.h"
 #include "editors/tests/TestSupport.h"
@@ -54,8 +59,8 @@ void EscapeLater(UINT AMilliseconds) {
   });
 }
 
-POINT ButtonOf(TkxCustomEdit* AEdit) {
-  const TRect r = AEdit->GetViewInfo()->ButtonsInfo[0]->Bounds;
+POINT ButtonOf(TkxCustomEdit* AEdit, int AButtonVisibleIndex = 0) {
+  const TRect r = AEdit->GetViewInfo()->ButtonsInfo[AButtonVisibleIndex]->Bounds;
   return ScreenPoint(AEdit, r.CenterPoint().X, r.CenterPoint().Y);
 }
 
@@ -210,17 +215,47 @@ class GroupBoxSweep : public DropDownSweepParts {};
 class ButtonSweep : public DropDownSweepParts {};
 class ButtonWithActionSweep : public DropDownSweepParts {};
 class ComboBoxInPlaceSweep : public DropDownSweepParts {};
+class ComboBoxOfARepositoryItemSweep : public DropDownSweepParts {};
+class CheckBoxInPlaceSweep : public DropDownSweepParts {};
+
+// A program's repository item of combo boxes: the library has none.
+class TSweepComboBoxItem : public TkxEditRepositoryItem {
+  KX_CLASS(TSweepComboBoxItem, TkxEditRepositoryItem)
+  using TkxEditRepositoryItem::TkxEditRepositoryItem;
+  TkxCustomEditPropertiesClass GetEditPropertiesClass() const override { return TkxComboBoxProperties::StaticClass(); }
+};
+
+} // namespace
+
+KX_CLASS_INFO(TSweepComboBoxItem) {}
+
+namespace {
 
 // --- the drop-down editors -----------------------------------------------------------------------
+
+// A combo box on the form with its sample rates, as the program lists them.
+TkxComboBox* PutSampleRates(TForm* AForm, TkxComboBoxProperties* AProperties = nullptr) {
+  auto* combo = Put<TkxComboBox>(AForm, AForm, {10, 10, 210, 34}, {akLeft, akTop, akRight});
+  if (!AProperties) AProperties = combo->GetProperties();
+  for (const char16_t* item : {u"22050", u"44100", u"48000", u"88200", u"96000", u"192000"})
+    AProperties->GetItems()->Add(item);
+  return combo;
+}
+
+// The combo box's drop-down opened and closed every way.
+TSweepScript ComboBoxDropDowns(TkxComboBox* ACombo) {
+  TSweepScript script;
+  DropDowns(script, ScreenPoint(ACombo, 12, ACombo->GetHeight() / 2), ButtonOf(ACombo),
+            ScreenPoint(ACombo, 30, ACombo->GetHeight() + 28), ScreenPoint(ACombo, 300, 200));
+  return script;
+}
 
 TEST_P(ComboBoxSweep, Part) {
   Play(TSweepFixture{
       .Folder = "editors",
       .Name = "TkxComboBox",
       .Build = [](TForm* AForm) -> TComponent* {
-        auto* combo = Put<TkxComboBox>(AForm, AForm, {10, 10, 210, 34}, {akLeft, akTop, akRight});
-        for (const char16_t* item : {u"22050", u"44100", u"48000", u"88200", u"96000", u"192000"})
-          combo->GetProperties()->GetItems()->Add(item);
+        TkxComboBox* combo = PutSampleRates(AForm);
         combo->SetText(u"44100");
         return combo;
       },
@@ -268,6 +303,82 @@ TEST_F(DropDownSweepTest, ComboBoxWithAFixedListTypedInto) {
         };
       }});
 }
+
+// The program draws the pop-up's border itself (true: a frame of its own width) or leaves it to the
+// library after a look (false); each played in two parts.
+class ComboBoxPopupBorderSweep : public DropDownSweepTest,
+                                 public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(ComboBoxPopupBorderSweep, DrawnByTheProgram) {
+  const auto [drawn, shard] = GetParam();
+  RunSweep(TSweepFixture{
+      .Folder = "editors",
+      .Name = drawn ? "TkxComboBox, its pop-up's border drawn by the program"
+                    : "TkxComboBox, its pop-up's border looked at by the program",
+      .Build = [drawn = drawn](TForm* AForm) -> TComponent* {
+        TkxComboBox* combo = PutSampleRates(AForm);
+        combo->GetPopupWindow()->GetViewInfo()->SetOnCustomDrawBorder(
+            [combo, drawn](TkxCustomEditPopupWindowViewInfo*, TkxCanvas* ACanvas, const TRect& R, bool& AHandled,
+                           int& AWidth) {
+              if (drawn) {
+                AHandled = true;
+                AWidth = 2;
+                if (ACanvas) ACanvas->FrameRect(R, clHighlight, AWidth);
+              }
+              kx::testing::SweepProgramHandler(combo, "OnCustomDrawBorder");
+            });
+        return combo;
+      },
+      .Script = [](TComponent* AObject) { return ComboBoxDropDowns(static_cast<TkxComboBox*>(AObject)); },
+      .Shard = shard,
+      .Shards = 2});
+}
+INSTANTIATE_TEST_SUITE_P(ByAnswerOf2, ComboBoxPopupBorderSweep, ::testing::Combine(::testing::Bool(), ::testing::Range(0, 2)));
+
+// The combo box of a repository item: its list owner-drawn, a button of the item's own, and a text
+// typed that is none of the items.
+TEST_P(ComboBoxOfARepositoryItemSweep, Part) {
+  Play(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxComboBox, bound to a repository item",
+      .Build = [](TForm* AForm) -> TComponent* {
+        auto* repository = NewObject<TkxEditRepository>(AForm);
+        TkxEditRepositoryItem* item = repository->CreateItem(TSweepComboBoxItem::StaticClass());
+        auto* properties = static_cast<TkxComboBoxProperties*>(item->GetProperties());
+        properties->GetButtons()->Add()->SetKind(bkEllipsis);
+        properties->SetOnButtonClick([properties](TObject*, int) {
+          kx::testing::SweepProgramHandler(properties, "OnButtonClick");
+        });
+        TkxComboBox* combo = PutSampleRates(AForm, properties);
+        combo->SetRepositoryItem(item);
+        combo->SetText(u"44100");
+        return combo;
+      },
+      .Script = [](TComponent* AObject) {
+        auto* combo = static_cast<TkxComboBox*>(AObject);
+        TSweepScript script = ComboBoxDropDowns(combo);
+        const POINT at = ScreenPoint(combo, 12, combo->GetHeight() / 2), button = ButtonOf(combo, 1);
+        script.push_back(Step("a click on the item's button", [button] { Click(button); }));
+        script.push_back(Step("a rate that is none of the items typed, then Tab", [at] {
+          Click(at);
+          Key(VK_END);
+          Key(VK_HOME, {VK_SHIFT});
+          kx::win::InjectText(u"32000");
+          Queue({VK_TAB});
+          SweepPump();
+        }));
+        return script;
+      },
+      // Neither the repository's items nor an item's properties are published; a program sets their
+      // handlers all the same.
+      .Held = [](TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld) {
+        if (auto* repository = dynamic_cast<TkxEditRepository*>(AObject))
+          for (int i = 0; i < repository->GetCount(); ++i)
+            AHeld.emplace_back("Items[" + std::to_string(i) + "]", repository->GetItem(i));
+        if (auto* item = dynamic_cast<TkxEditRepositoryItem*>(AObject)) AHeld.emplace_back("Properties", item->GetProperties());
+      }}, 3);
+}
+INSTANTIATE_TEST_SUITE_P(Of3, ComboBoxOfARepositoryItemSweep, ::testing::Range(0, 3));
 
 TEST_P(PopupEditSweep, Part) {
   Play(TSweepFixture{
@@ -369,26 +480,25 @@ INSTANTIATE_TEST_SUITE_P(Of4, DropDownEditBaseSweep, ::testing::Range(0, 4));
 
 // --- the in-place drop-down editor ----------------------------------------------------------------
 
-// A grid in little: two cells side by side, and one combo box in place that a click, a letter or
-// F2 starts in a cell and that Enter, Esc, Tab or a click on the other cell ends. Its list opens as
-// it starts.
+// A grid in little: two cells side by side, and one editor of AClass in place that a click, a
+// letter or F2 starts in a cell and that Enter, Esc, Tab or a click on the other cell ends. The
+// column sets the editor up as ASetUp does.
 class TSweepCellOwner : public TCustomControl {
   KX_CLASS(TSweepCellOwner, TCustomControl)
-  explicit TSweepCellOwner(TComponent* AOwner) : TCustomControl(AOwner) {
+  TSweepCellOwner(TComponent* AOwner, TkxCustomEditClass AClass, const std::function<void(TkxCustomEdit*)>& ASetUp)
+      : TCustomControl(AOwner) {
     SetTabStop(true);
-    FEditor = static_cast<TkxComboBox*>(kxCreateInplaceEdit(TkxComboBox::StaticClass(), this));
+    FEditor = kxCreateInplaceEdit(AClass, this);
     FEditor->SetVisible(false);
     FEditor->SetParent(this);
-    TkxComboBoxProperties* properties = FEditor->GetProperties();
-    for (const char16_t* item : {u"Mono", u"Stereo", u"Quad", u"Surround"}) properties->GetItems()->Add(item);
-    properties->SetImmediateDropDownWhenActivated(true);
+    ASetUp(FEditor);
     FEditor->SetOnKeyDown(TKeyEvent(this, &TSweepCellOwner::EditorKeyDown));
   }
   void BeforeDestruction() override {
     FreeAndNil(FEditData);
     inherited::BeforeDestruction();
   }
-  TkxComboBox* Editor() const { return FEditor; }
+  TkxCustomEdit* Editor() const { return FEditor; }
   // As a program that turns the grid's editing off: the editor goes and no cell starts it again.
   void StopEditing() {
     FEditable = false;
@@ -455,7 +565,7 @@ private:
     if (key == VK_TAB) FCell = AShift.Contains(ssShift) ? 0 : 1;
   }
 
-  TkxComboBox* FEditor = nullptr;
+  TkxCustomEdit* FEditor = nullptr;
   TkxCustomEditData* FEditData = nullptr;
   int FCell = 0;
   bool FEditable = true;
@@ -467,21 +577,50 @@ KX_CLASS_INFO(TSweepCellOwner) {}
 
 namespace {
 
-TEST_P(ComboBoxInPlaceSweep, Part) {
-  Play(TSweepFixture{
+// The fixture of a cell owner whose editor of AClass the column sets up as ASetUp does: the
+// grid holds its editor, and a handler hides it by turning the grid's editing off (a later click or
+// letter on a cell would start it again).
+TSweepFixture InPlaceFixture(std::string AName, TkxCustomEditClass AClass, std::function<void(TkxCustomEdit*)> ASetUp,
+                             std::function<TSweepScript(TSweepCellOwner*)> AScript) {
+  return TSweepFixture{
       .Folder = "editors",
-      .Name = "TkxComboBox, in place",
-      .Build = [](TForm* AForm) -> TComponent* {
-        return Put<TSweepCellOwner>(AForm, AForm, {10, 10, 240, 60}, {akLeft, akTop, akRight});
+      .Name = std::move(AName),
+      .Build = [AClass, ASetUp](TForm* AForm) -> TComponent* {
+        auto* owner = NewObject<TSweepCellOwner>(AForm, AClass, ASetUp);
+        owner->SetParent(AForm);
+        owner->SetBounds(10, 10, 230, 50);
+        owner->SetAnchors({akLeft, akTop, akRight});
+        return owner;
       },
-      .Script = [](TComponent* AObject) {
-        auto* owner = static_cast<TSweepCellOwner*>(AObject);
-        const POINT first = ScreenPoint(owner, 30, 12), second = ScreenPoint(owner, 140, 12);
+      .Script = [AScript](TComponent* AObject) { return AScript(static_cast<TSweepCellOwner*>(AObject)); },
+      .Held = [](TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld) {
+        if (auto* owner = dynamic_cast<TSweepCellOwner*>(AObject); owner && owner->Editor())
+          AHeld.emplace_back("Editor", owner->Editor());
+      },
+      .Hide = [](TControl* AControl) {
+        if (auto* owner = dynamic_cast<TSweepCellOwner*>(AControl->GetParent()))
+          owner->StopEditing();
+        else
+          AControl->SetVisible(false);
+      }};
+}
+
+// Its list opens as it starts.
+TEST_P(ComboBoxInPlaceSweep, Part) {
+  Play(InPlaceFixture(
+      "TkxComboBox, in place", TkxComboBox::StaticClass(),
+      [](TkxCustomEdit* AEditor) {
+        TkxComboBoxProperties* properties = static_cast<TkxComboBox*>(AEditor)->GetProperties();
+        for (const char16_t* item : {u"Mono", u"Stereo", u"Quad", u"Surround"}) properties->GetItems()->Add(item);
+        properties->SetImmediateDropDownWhenActivated(true);
+      },
+      [](TSweepCellOwner* AOwner) {
+        const POINT first = ScreenPoint(AOwner, 30, 12), second = ScreenPoint(AOwner, 140, 12);
         // The list opens under the cell's editor.
-        const POINT inList = ScreenPoint(owner, 30, TSweepCellOwner::Cell(0).Bottom + 28);
-        const POINT below = ScreenPoint(owner, 200, 50);
+        const POINT inList = ScreenPoint(AOwner, 30, TSweepCellOwner::Cell(0).Bottom + 28);
+        const POINT below = ScreenPoint(AOwner, 200, 50);
         TSweepScript script;
-        TCustomForm* form = GetParentForm(owner);
+        TCustomForm* form = GetParentForm(AOwner);
         script.push_back(SizeForm("the form sized larger by its border", form, 60, 40));
         script.push_back(SizeForm("the form sized smaller by its border", form, -60, -40));
         script.push_back(Step("a click on a cell starts the editor, Esc closes its list, Enter ends", [=] {
@@ -532,21 +671,58 @@ TEST_P(ComboBoxInPlaceSweep, Part) {
           SweepPump();
         }));
         return script;
-      },
-      .Held = [](TObject* AObject, std::vector<std::pair<std::string, TObject*>>& AHeld) {
-        if (auto* owner = dynamic_cast<TSweepCellOwner*>(AObject); owner && owner->Editor())
-          AHeld.emplace_back("Editor", owner->Editor());
-      },
-      // A handler hides the editor of a grid by turning the grid's editing off: a later click or
-      // letter on a cell would start the editor again.
-      .Hide = [](TControl* AControl) {
-        if (auto* owner = dynamic_cast<TSweepCellOwner*>(AControl->GetParent()))
-          owner->StopEditing();
-        else
-          AControl->SetVisible(false);
-      }}, 3);
+      }), 3);
 }
 INSTANTIATE_TEST_SUITE_P(Of3, ComboBoxInPlaceSweep, ::testing::Range(0, 3));
+
+// A check box in place that posts each toggle at once, as a grid's column of switches sets it: the
+// grid takes the posted value and paints the cell's background behind it.
+TEST_P(CheckBoxInPlaceSweep, PostingAtOnce) {
+  Play(InPlaceFixture(
+      "TkxCheckBox, in place, posting at once", TkxCheckBox::StaticClass(),
+      [](TkxCustomEdit* AEditor) {
+        AEditor->GetProperties()->SetImmediatePost(true);
+        AEditor->SetOnPostEditValue([AEditor](TObject*) { kx::testing::SweepProgramHandler(AEditor, "OnPostEditValue"); });
+        AEditor->GetViewInfo()->SetOnDrawBackground([AEditor](TkxCustomEditViewInfo*, TkxCanvas*, bool&) {
+          kx::testing::SweepProgramHandler(AEditor, "OnDrawBackground");
+        });
+      },
+      [](TSweepCellOwner* AOwner) {
+        // The box stands in the middle of its cell.
+        const POINT first = ScreenPoint(AOwner, TSweepCellOwner::Cell(0).CenterPoint().X, 13);
+        const POINT second = ScreenPoint(AOwner, TSweepCellOwner::Cell(1).CenterPoint().X, 13);
+        const POINT below = ScreenPoint(AOwner, 200, 50);
+        TSweepScript script;
+        TCustomForm* form = GetParentForm(AOwner);
+        script.push_back(SizeForm("the form sized larger by its border", form, 60, 40));
+        script.push_back(SizeForm("the form sized smaller by its border", form, -60, -40));
+        script.push_back(Step("a click on a cell starts the editor and toggles it, Enter ends", [=] {
+          kx::win::InjectClick(first);
+          Queue({VK_RETURN});
+          SweepPump();
+        }));
+        script.push_back(Step("Space starts the editor and toggles it, Space again, Esc ends", [=] {
+          Click(below);
+          Queue({VK_SPACE, VK_SPACE, VK_ESCAPE});
+          SweepPump();
+        }));
+        script.push_back(Step("F2 starts the editor, Space toggles it, Tab ends", [=] {
+          Click(below);
+          Queue({VK_F2, VK_SPACE, VK_TAB});
+          SweepPump();
+        }));
+        script.push_back(Step("a click on the other cell ends the editor", [=] {
+          kx::win::InjectClick(first);
+          kx::win::AdvanceClock(600);
+          kx::win::InjectClick(second);
+          kx::win::AdvanceClock(600);
+          kx::win::InjectClick(below);
+          SweepPump();
+        }));
+        return script;
+      }), 2);
+}
+INSTANTIATE_TEST_SUITE_P(Of2, CheckBoxInPlaceSweep, ::testing::Range(0, 2));
 
 // --- the inner list box, the group box, the button -----------------------------------------------
 

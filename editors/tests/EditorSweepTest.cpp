@@ -102,6 +102,21 @@ protected:
     }));
     return script;
   }
+  // A click on the spin editor's up button, then its down button held a while. They stand at the
+  // right edge: up above, down below.
+  static void SpinButtonSteps(TControl* AEdit, TSweepScript& AScript) {
+    const POINT up = ScreenPoint(AEdit, AEdit->GetWidth() - 6, 5);
+    const POINT down = ScreenPoint(AEdit, AEdit->GetWidth() - 6, AEdit->GetHeight() - 5);
+    AScript.push_back(Step("a click on the up button", [up] { Click(up); }));
+    AScript.push_back(Step("the down button held", [down] {
+      kx::win::InjectMouseMove(down);
+      kx::win::InjectMouseButton(VK_LBUTTON, true);
+      kx::testing::SweepPump();
+      kx::testing::SweepWait(1000);
+      kx::win::InjectMouseButton(VK_LBUTTON, false);
+      kx::testing::SweepPump();
+    }));
+  }
   // The texts of the messages a refused value shows.
   static std::vector<String> RefusedValueBoxes() {
     return {u"The edit value is invalid", u"Invalid input value"};
@@ -189,6 +204,17 @@ class TextEditorSweep : public EditorSweepParts {};
 class MaskEditorSweep : public EditorSweepParts {};
 class SpinEditorSweep : public EditorSweepParts {};
 class CheckBoxSweep : public EditorSweepParts {};
+class NativeSpinEditorSweep : public EditorSweepParts {
+protected:
+  void SetUp() override {
+    FakeSpinTheme::Install();
+    EditorSweepParts::SetUp();
+  }
+  void TearDown() override {
+    EditorSweepParts::TearDown();
+    FakeSpinTheme::Uninstall();
+  }
+};
 class DialogEditorsSweep : public EditorSweepParts {};
 
 TEST_P(TextEditorSweep, Part) {
@@ -289,9 +315,6 @@ TEST_P(SpinEditorSweep, Part) {
           [](TComponent* AObject) {
             auto* edit = static_cast<TkxSpinEdit*>(AObject);
             TSweepScript script = TextScript(edit);
-            // The spin buttons stand at the right edge: up above, down below.
-            const POINT up = ScreenPoint(edit, edit->GetWidth() - 6, 5);
-            const POINT down = ScreenPoint(edit, edit->GetWidth() - 6, edit->GetHeight() - 5);
             // The whole text cut with Ctrl+X and pasted back with Ctrl+V.
             const POINT at = ScreenPoint(edit, 8, edit->GetHeight() / 2);
             script.push_back(Step("the text cut and pasted back", [at] {
@@ -301,20 +324,47 @@ TEST_P(SpinEditorSweep, Part) {
               Key('X', {VK_CONTROL});
               Key('V', {VK_CONTROL});
             }));
-            script.push_back(Step("a click on the up button", [up] { Click(up); }));
-            script.push_back(Step("the down button held", [down] {
-              kx::win::InjectMouseMove(down);
-              kx::win::InjectMouseButton(VK_LBUTTON, true);
-              kx::testing::SweepPump();
-              kx::testing::SweepWait(1000);
-              kx::win::InjectMouseButton(VK_LBUTTON, false);
-              kx::testing::SweepPump();
-            }));
+            SpinButtonSteps(edit, script);
             return script;
           },
   }, 8);
 }
 INSTANTIATE_TEST_SUITE_P(Of8, SpinEditorSweep, ::testing::Range(0, 8));
+
+// Drawn in the platform's visual style, with the program's look at each button before it is
+// painted (it leaves the painting to the editor).
+TEST_P(NativeSpinEditorSweep, Part) {
+  Play(TSweepFixture{
+      .Folder = "editors",
+      .Name = "TkxSpinEdit, in the platform's visual style",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+            auto* edit = Put<TkxSpinEdit>(AForm, 10, 10, 150, 24);
+            edit->GetStyle()->GetLookAndFeel()->SetNativeStyle(true);
+            edit->SetValue(5);
+            TkxCustomEditViewInfo* info = edit->GetViewInfo();
+            info->SetOnDrawButton([edit](TkxCustomEditViewInfo*, TkxCanvas*, int, bool&) {
+              kx::testing::SweepProgramHandler(edit, "OnDrawButton");
+            });
+            info->SetOnDrawButtonBackground([edit](TkxCustomEditViewInfo*, TkxCanvas*, const TRect&, int, bool&) {
+              kx::testing::SweepProgramHandler(edit, "OnDrawButtonBackground");
+            });
+            info->SetOnDrawButtonBorder([edit](TkxCustomEditViewInfo*, TkxCanvas*, int, TRect&, TRect&, bool&) {
+              kx::testing::SweepProgramHandler(edit, "OnDrawButtonBorder");
+            });
+            return edit;
+          },
+      .Script =
+          [](TComponent* AObject) {
+            auto* edit = static_cast<TkxSpinEdit*>(AObject);
+            TSweepScript script;
+            TControlScript(edit, 8, edit->GetHeight() / 2).Mouse(script);
+            SpinButtonSteps(edit, script);
+            return script;
+          },
+  }, 4);
+}
+INSTANTIATE_TEST_SUITE_P(Of4, NativeSpinEditorSweep, ::testing::Range(0, 4));
 
 TEST_P(CheckBoxSweep, Part) {
   Play(TSweepFixture{

@@ -13,13 +13,11 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/Streams.h"
-#include "platform/gdi/winuser_draw.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/win/clock.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
-#include "platform/win/modules.h"
 
 namespace {
 
@@ -531,62 +529,17 @@ TEST_F(SpinEditTest, ASkinDrawsEachSpinButtonAndSizesThemFromItsButtonHeight) {
   PaintersManager()->Unregister(u"SpinSkin");
 }
 
-// A visual-styles library that opens every class and draws each part as a colour of its own.
-struct FakeSpinTheme {
-  static inline std::vector<String> Opened;
-  static inline std::vector<std::pair<int, int>> Drawn; // spin part and state
-  static HTHEME OpenThemeData(HWND, LPCWSTR AClassList) {
-    Opened.push_back(AClassList);
-    return HandleFromNumber<HTHEME>(0x200 + Opened.size());
-  }
-  static bool IsSpin(HTHEME ATheme) {
-    const std::size_t i = HandleToNumber(ATheme) - 0x201;
-    return i < Opened.size() && Opened[i] == u"Spin";
-  }
-  static HRESULT CloseThemeData(HTHEME) { return S_OK; }
-  static BOOL IsThemeActive() { return TRUE; }
-  static BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) { return FALSE; }
-  static HRESULT DrawThemeBackground(HTHEME ATheme, HDC ADC, int APart, int AState, const RECT* ARect,
-                                     const RECT*) {
-    if (IsSpin(ATheme)) Drawn.push_back({APart, AState});
-    HBRUSH brush = CreateSolidBrush(RGB(APart * 40, AState * 40, IsSpin(ATheme) ? 200 : 100));
-    FillRect(ADC, ARect, brush);
-    DeleteObject(brush);
-    return S_OK;
-  }
-  static HRESULT GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT* ABounds, RECT* AContent) {
-    *AContent = RECT{ABounds->left + 1, ABounds->top + 1, ABounds->right - 1, ABounds->bottom - 1};
-    return S_OK;
-  }
-  static HRESULT GetThemeColor(HTHEME, int, int, int, COLORREF*) { return E_FAIL; }
-  static HRESULT DrawThemeParentBackground(HWND, HDC, const RECT*) { return S_OK; }
-  static HRESULT GetCurrentThemeName(LPWSTR, int, LPWSTR, int, LPWSTR, int) { return E_FAIL; }
-};
-
 class ThemedSpinEditTest : public SpinEditTest {
 protected:
   void SetUp() override {
-    FakeSpinTheme::Opened.clear();
-    FakeSpinTheme::Drawn.clear();
-    kx::win::RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &FakeSpinTheme::OpenThemeData);
-    kx::win::RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &FakeSpinTheme::CloseThemeData);
-    kx::win::RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &FakeSpinTheme::IsThemeActive);
-    kx::win::RegisterModuleExport(u"UxTheme.dll", "IsThemeBackgroundPartiallyTransparent",
-                                  &FakeSpinTheme::IsThemeBackgroundPartiallyTransparent);
-    kx::win::RegisterModuleExport(u"UxTheme.dll", "DrawThemeBackground", &FakeSpinTheme::DrawThemeBackground);
-    kx::win::RegisterModuleExport(u"UxTheme.dll", "GetThemeBackgroundContentRect",
-                                  &FakeSpinTheme::GetThemeBackgroundContentRect);
-    kx::win::RegisterModuleExport(u"UxTheme.dll", "GetThemeColor", &FakeSpinTheme::GetThemeColor);
-    kx::win::RegisterModuleExport(u"UxTheme.dll", "DrawThemeParentBackground",
-                                  &FakeSpinTheme::DrawThemeParentBackground);
-    kx::win::RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &FakeSpinTheme::GetCurrentThemeName);
+    FakeSpinTheme::Install();
     SpinEditTest::SetUp();
     Edit->GetStyle()->GetLookAndFeel()->SetNativeStyle(true);
     Pump();
   }
   void TearDown() override {
     SpinEditTest::TearDown();
-    kx::win::UnregisterModule(u"UxTheme.dll");
+    FakeSpinTheme::Uninstall();
   }
 };
 

@@ -1,6 +1,7 @@
 #include "editors/tests/TestSupport.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "controls/kxControls.h"
@@ -8,8 +9,11 @@
 #include "controls/kxLookAndFeels.h"
 #include "platform/display/headless.h"
 #include "platform/framework/Forms.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winuser_draw.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
+#include "platform/win/modules.h"
 #include "platform/win/settings.h"
 #include "platform/win/winbase.h"
 #include "platform/win/winuser.h"
@@ -108,4 +112,45 @@ TButton* EditorsOnScreenTest::NewDialogButton(TForm* AForm, TForm* ADialog, cons
     if (dialog->alive()) ADialog->ShowModal();
   });
   return button;
+}
+
+void FakeSpinTheme::Install() {
+  using kx::win::RegisterModuleExport;
+  Opened.clear();
+  Drawn.clear();
+  RegisterModuleExport(u"UxTheme.dll", "OpenThemeData", &OpenThemeData);
+  RegisterModuleExport(u"UxTheme.dll", "CloseThemeData", &CloseThemeData);
+  RegisterModuleExport(u"UxTheme.dll", "IsThemeActive", &IsThemeActive);
+  RegisterModuleExport(u"UxTheme.dll", "IsThemeBackgroundPartiallyTransparent", &IsThemeBackgroundPartiallyTransparent);
+  RegisterModuleExport(u"UxTheme.dll", "DrawThemeBackground", &DrawThemeBackground);
+  RegisterModuleExport(u"UxTheme.dll", "GetThemeBackgroundContentRect", &GetThemeBackgroundContentRect);
+  RegisterModuleExport(u"UxTheme.dll", "GetThemeColor", &GetThemeColor);
+  RegisterModuleExport(u"UxTheme.dll", "DrawThemeParentBackground", &DrawThemeParentBackground);
+  RegisterModuleExport(u"UxTheme.dll", "GetCurrentThemeName", &GetCurrentThemeName);
+}
+
+void FakeSpinTheme::Uninstall() { kx::win::UnregisterModule(u"UxTheme.dll"); }
+
+HTHEME FakeSpinTheme::OpenThemeData(HWND, LPCWSTR AClassList) {
+  Opened.push_back(AClassList);
+  return HandleFromNumber<HTHEME>(0x200 + Opened.size());
+}
+
+bool FakeSpinTheme::IsSpin(HTHEME ATheme) {
+  const std::size_t i = HandleToNumber(ATheme) - 0x201;
+  return i < Opened.size() && Opened[i] == u"Spin";
+}
+
+HRESULT FakeSpinTheme::DrawThemeBackground(HTHEME ATheme, HDC ADC, int APart, int AState, const RECT* ARect,
+                                           const RECT*) {
+  if (IsSpin(ATheme)) Drawn.push_back({APart, AState});
+  HBRUSH brush = CreateSolidBrush(RGB(APart * 40, AState * 40, IsSpin(ATheme) ? 200 : 100));
+  FillRect(ADC, ARect, brush);
+  DeleteObject(brush);
+  return S_OK;
+}
+
+HRESULT FakeSpinTheme::GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT* ABounds, RECT* AContent) {
+  *AContent = RECT{ABounds->left + 1, ABounds->top + 1, ABounds->right - 1, ABounds->bottom - 1};
+  return S_OK;
 }

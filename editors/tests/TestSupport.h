@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "editors/kxEditorsUnits.h"
 #include "foundation/qxUnits.h"
@@ -13,6 +15,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/win/uxtheme.h"
 
 class EditorsTest : public ::testing::Test {
 protected:
@@ -49,4 +52,24 @@ protected:
 
 private:
   std::unique_ptr<TqxUnitsScope> FUnits;
+};
+
+// A visual-styles library that opens every class and draws each part as a colour of its own
+// (spin parts bluer). Installed before the units start, taken away after they stop.
+struct FakeSpinTheme {
+  static inline std::vector<String> Opened;
+  static inline std::vector<std::pair<int, int>> Drawn; // spin part and state
+  static void Install();
+  static void Uninstall();
+
+  static HTHEME OpenThemeData(HWND, LPCWSTR AClassList);
+  static bool IsSpin(HTHEME ATheme);
+  static HRESULT CloseThemeData(HTHEME) { return S_OK; }
+  static BOOL IsThemeActive() { return TRUE; }
+  static BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) { return FALSE; }
+  static HRESULT DrawThemeBackground(HTHEME ATheme, HDC ADC, int APart, int AState, const RECT* ARect, const RECT*);
+  static HRESULT GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT* ABounds, RECT* AContent);
+  static HRESULT GetThemeColor(HTHEME, int, int, int, COLORREF*) { return E_FAIL; }
+  static HRESULT DrawThemeParentBackground(HWND, HDC, const RECT*) { return S_OK; }
+  static HRESULT GetCurrentThemeName(LPWSTR, int, LPWSTR, int, LPWSTR, int) { return E_FAIL; }
 };
