@@ -33,6 +33,7 @@
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/MsgBox.h"
 #include "testing/EventSweep.h"
+#include "testing/ScratchFolder.h"
 #include "testing/SweepScripts.h"
 
 namespace {
@@ -194,12 +195,20 @@ TSweepStep QuickAccess(std::string AName, std::initializer_list<UINT> AKeys) {
   });
 }
 
+// Where the program of the reset sweep saves its layout: each copy of the program its own file (a
+// copy's save would otherwise be what the program reads back later), in the test's scratch folder.
+std::filesystem::path LayoutFile;
+
+void KeepLayoutApart() {
+  std::filesystem::path own = LayoutFile.parent_path() / ("layout-" + std::to_string(getpid()) + ".ini");
+  std::error_code ignored;
+  std::filesystem::copy_file(LayoutFile, own, std::filesystem::copy_options::overwrite_existing, ignored);
+  LayoutFile = own;
+}
+
 TSweepScript ResetScript(TComponent* AManager) {
   auto* form = static_cast<TForm*>(AManager->GetOwner());
   const POINT away = ScreenPoint(form, 200, 200);
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("bar-sweep-" + std::to_string(getpid()) + ".ini")).string();
-  const String ini = UTF8ToString(file);
   // Reset Toolbar from the quick-access menu, by its letter.
   const auto reset = [] {
     ClickMark();
@@ -225,12 +234,12 @@ TSweepScript ResetScript(TComponent* AManager) {
   s.push_back(QuickAccess("the quick-access menu: an entry unticked and ticked again",
                           {VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE}));
   s.push_back(Step("the program saves the layout", [=] {
-    if (TqxBarManager* manager = Program.Manager()) manager->SaveToIniFile(ini);
+    if (TqxBarManager* manager = Program.Manager()) manager->SaveToIniFile(UTF8ToString(LayoutFile.string()));
   }));
   s.push_back(QuickAccess("the quick-access menu: an entry unticked",
                           {VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE}));
   s.push_back(Step("the program reads the layout back", [=] {
-    if (TqxBarManager* manager = Program.Manager()) manager->LoadFromIniFile(ini);
+    if (TqxBarManager* manager = Program.Manager()) manager->LoadFromIniFile(UTF8ToString(LayoutFile.string()));
     SweepPump();
   }));
   s.push_back(Step("Reset Toolbar, the box answered Cancel", [=] {
@@ -251,7 +260,6 @@ TSweepScript ResetScript(TComponent* AManager) {
     // when a handler freed the form with that timer while the box waits.
     AnswerWith(VK_RETURN, 400);
     reset();
-    std::filesystem::remove(file);
   }));
   s.push_back(Step("time passes", [] { SweepWait(2000); }));
   return s;
@@ -760,8 +768,11 @@ TEST_P(BarToolbarResetSweepParts, ToolbarReset) {
   using namespace customizing_sweep;
   // The confirmation box waits for the user, and the program's timers tick meanwhile.
   detail::message_boxes_shown() = true;
+  kx::testing::ScratchFolder folder("bar-sweep");
+  LayoutFile = folder / "layout.ini";
   TSweepFixture fixture = Fixture("toolbar reset", BuildStored, ResetScript, u"Tools");
   fixture.MakeForm = StoredForm;
+  fixture.Copied = [](TForm*) { KeepLayoutApart(); };
   fixture.Boxes = {u"reset the changes made to the 'Tools' toolbar"};
   fixture.Shard = GetParam();
   fixture.Shards = 2;
