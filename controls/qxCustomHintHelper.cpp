@@ -40,7 +40,11 @@ void TkxCustomHintHelper::ShowHint(const TRect& AHintAreaBounds, const TRect& AT
   TRect r;
   CalculateHintWindowRect(AHintAreaBounds, ATextRect, r, AIsHintMultiLine, AText);
   THintInfo info;
+  // The application's OnShowHint may free the host control (and this helper with it), or run a
+  // loop in which the hint is cancelled, its object freed: nothing is shown then.
+  const unsigned cancels = FCancelCount;
   if (!qxBuildHintInfo(info, FHintWindow, HostControl(), GetHintHidePause(), AHintObject, r, AText)) return;
+  if (FCancelCount != cancels) return;
   FLastHintText = AText;
   FHintTextRect = ATextRect;
   FHintAreaBounds = AHintAreaBounds;
@@ -84,6 +88,7 @@ void TkxCustomHintHelper::HideHint() {
 }
 
 void TkxCustomHintHelper::CancelHint() {
+  ++FCancelCount;
   HideHint();
   ResetLastHintElement();
 }

@@ -75,4 +75,6 @@ private:
   String FLastHintText;
   TRect FHintTextRect;
   THintWindow* FHintWindow = nullptr;
+  // Counts the hints cancelled: one cancelled while the program's OnShowHint ran is not shown.
+  unsigned FCancelCount = 0;
 };

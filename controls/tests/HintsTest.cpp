@@ -476,6 +476,19 @@ TEST_F(HintHelperTest, TheHintGoesAfterTheHidePauseWhenTheCursorLeavesOrTheHostI
   EXPECT_FALSE(Shown());
 }
 
+// The application's OnShowHint may run a loop in which the hint is cancelled (its object freed, say):
+// nothing shows then and the helper keeps no object; the next request shows the hint.
+TEST_F(HintHelperTest, AHintCancelledWhileTheApplicationsHandlerRunsIsNotShown) {
+  Application->SetOnShowHint(TShowHintEvent([this](String&, bool&, THintInfo&) { Helper->CancelHint(); }));
+  Show(First, u"First tab");
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(Helper->GetHintableObject(), nullptr);
+  Application->SetOnShowHint(nullptr);
+  Show(First, u"First tab");
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(Helper->GetHintableObject(), &First);
+}
+
 TWinControl*& shown_popup_owner() {
   static TWinControl* owner = nullptr;
   return owner;

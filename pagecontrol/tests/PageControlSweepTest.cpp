@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/qxCustomHint.h"
 #include "pagecontrol/tests/PageControlTestSupport.h"
 #include "testing/SweepScripts.h"
 
@@ -30,7 +31,9 @@ using kx::testing::sweep::ScreenPoint;
 using kx::testing::sweep::Step;
 using kx::testing::sweep::TControlScript;
 
-// A tab control as a program declares its own: the events published, so a form sets them.
+// A tab control as a program declares its own: the events published, so a form sets them. It asks
+// only the plain question before a tab closes, the selected tab's (the page control asks the extended
+// one for any tab): with OnCanCloseEx unpublished, no hook of the sweep takes its place.
 class TSweptTabControl : public TkxCustomTabControl {
   KX_CLASS(TSweptTabControl, TkxCustomTabControl)
   using TkxCustomTabControl::TkxCustomTabControl;
@@ -38,7 +41,6 @@ class TSweptTabControl : public TkxCustomTabControl {
 KX_CLASS_INFO(TSweptTabControl) {
   using P = TSweptTabControl;
   C.Property(u"OnCanClose", &P::GetOnCanClose, &P::SetOnCanClose);
-  C.Property(u"OnCanCloseEx", &P::GetOnCanCloseEx, &P::SetOnCanCloseEx);
   C.Property(u"OnChange", &P::GetOnChange, &P::SetOnChange);
   C.Property(u"OnChanging", &P::GetOnChanging, &P::SetOnChanging);
   C.Property(u"OnDrawTab", &P::GetOnDrawTab, &P::SetOnDrawTab);
@@ -138,6 +140,31 @@ public:
     if (!button || button->GetVisibleRect().IsEmpty()) return std::nullopt;
     return Screen(button->GetVisibleRect().CenterPoint());
   }
+  // The program's button in the header.
+  std::optional<POINT> HeaderButton() const {
+    TkxCustomTabControl* control = Control();
+    if (!control) return std::nullopt;
+    TkxCustomTabControlViewInfo* info = control->GetViewInfo();
+    for (int i = 0; i < info->GetNavigatorButtonCount(); ++i)
+      if (dynamic_cast<TkxPCHeaderButtonViewInfo*>(info->GetNavigatorButtonInfos(i)))
+        return Screen(info->GetNavigatorButtonInfos(i)->AbsoluteBounds().CenterPoint());
+    return std::nullopt;
+  }
+  // The program's button on the tab shown at AVisibleIndex.
+  std::optional<POINT> TabButton(int AVisibleIndex) const {
+    TkxTabViewInfo* tab = TabInfo(AVisibleIndex);
+    if (!tab) return std::nullopt;
+    for (int i = 0; i < tab->FButtonInfos->GetCount(); ++i)
+      if (dynamic_cast<TkxPCTabButtonViewInfo*>(tab->FButtonInfos->GetItem(i)))
+        return Screen(tab->FButtonInfos->GetItem(i)->AbsoluteBounds().CenterPoint());
+    return std::nullopt;
+  }
+  // The visible indexes of the first and the last tab the strip shows, -1 for none.
+  std::pair<int, int> Shown() const {
+    TkxCustomTabControl* control = Control();
+    if (!control) return {-1, -1};
+    return {control->GetViewInfo()->FFirstTabVisibleIndex, control->GetViewInfo()->FLastTabVisibleIndex};
+  }
   int SelectedVisibleIndex() const {
     TkxCustomTabControl* control = Control();
     if (!control) return -1;
@@ -213,9 +240,11 @@ void TabSteps(TkxCustomTabControl* AControl, TSweepScript& AScript) {
   }));
   // Esc closes the menu as choosing does, without the change.
   AScript.push_back(Step("the go-to button, an entry chosen", [tabs] { GoMenu(tabs, {VK_DOWN, VK_DOWN, VK_RETURN}); }));
+  // The arrow scrolled the tabs: the first one shown goes to the last one's place.
   AScript.push_back(Step("a tab dragged to another place", [tabs] {
-    const std::optional<POINT> from = tabs.Tab(0), to = tabs.Tab(2);
-    if (!from || !to) return;
+    const auto [first, last] = tabs.Shown();
+    const std::optional<POINT> from = tabs.Tab(first), to = tabs.Tab(last);
+    if (first < 0 || first == last || !from || !to) return;
     MoveTo(*from);
     kx::win::InjectMouseButton(VK_LBUTTON, true);
     SweepPump();
@@ -402,6 +431,54 @@ TEST_F(PageControlSweepTest, PageControlWithOwnerDrawnTabsHintsAndTheNewTabButto
   };
   RunSweep({.Folder = "pagecontrol",
             .Name = "TkxPageControl, owner-drawn tabs, hints and the new-tab button",
+            .Build = build,
+            .Script = script,
+            .Hide = HidePage});
+}
+
+// A page control with the program's own buttons, one in the header and one on every tab, and hints
+// on its tabs and buttons shown by a hint style controller of the form.
+TEST_F(PageControlSweepTest, PageControlWithItsOwnButtonsAndAHintStyleController) {
+  const auto build = [](TForm* AForm) -> TComponent* {
+    TkxPageControl* control = NewSweptPageControl(AForm, 3);
+    for (int i = 0; i < control->GetPageCount(); ++i)
+      control->GetPages(i)->SetTabHint(u"What page " + IntToStr(i) + u" holds");
+    TkxCustomTabControlProperties* properties = control->GetProperties();
+    properties->SetShowTabHints(true);
+    properties->SetShowButtonHints(true);
+    TkxPCCustomButtons* custom = properties->GetCustomButtons();
+    custom->SetMode(cbmEveryTab);
+    for (const auto& [position, hint] : {std::pair{pcbpHeader, u"Pin the pages"}, {pcbpTabs, u"Pin this page"}}) {
+      TkxPCButton* button = custom->GetButtons()->Add();
+      button->SetPosition(position);
+      button->SetHint(hint);
+    }
+    NewObject<TkxCustomHintStyleController>(AForm);
+    return control;
+  };
+  const auto script = [](TComponent* AObject) {
+    const TLiveTabs tabs(static_cast<TkxCustomTabControl*>(AObject));
+    const auto rest = [](std::optional<POINT> APoint) {
+      if (!APoint) return;
+      MoveTo(*APoint);
+      SweepWait(500);
+    };
+    TSweepScript steps;
+    steps.push_back(Step("the mouse rests on a tab, then on its button", [tabs, rest] {
+      rest(tabs.Tab(1));
+      rest(tabs.TabButton(1));
+    }));
+    steps.push_back(Step("the mouse rests on the header button", [tabs, rest] { rest(tabs.HeaderButton()); }));
+    steps.push_back(Step("the header button clicked", [tabs] { ClickAt(tabs.HeaderButton()); }));
+    steps.push_back(Step("the button of another tab clicked", [tabs] { ClickAt(tabs.TabButton(1)); }));
+    steps.push_back(Step("the mouse leaves the tabs", [tabs] {
+      if (const std::optional<POINT> p = tabs.Tab(0)) MoveTo({p->x, p->y + 120});
+      SweepWait(500);
+    }));
+    return steps;
+  };
+  RunSweep({.Folder = "pagecontrol",
+            .Name = "TkxPageControl, its own buttons and a hint style controller",
             .Build = build,
             .Script = script,
             .Hide = HidePage});

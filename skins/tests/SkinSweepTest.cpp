@@ -775,6 +775,38 @@ TEST_F(SkinSweepTest, TheSkinPainterOfALibraryGroupBox) {
   RunSweep(fixture);
 }
 
+// Group boxes captioned on the other sides in the skin: the skin's caption and frame elements of
+// each side, the caption turned along a side. They raise the events a box captioned on top raises,
+// from the same places; the code after each handler differs by side. The form is sized so that each
+// box is measured and painted again.
+TEST_F(SkinSweepTest, TheSkinPainterOfLibraryGroupBoxesCaptionedOnTheOtherSides) {
+  TSweepFixture fixture{
+      .Folder = "skins",
+      .Name = "TqxSkinLookAndFeelPainter, group boxes captioned on the other sides",
+      .Build =
+          [](TForm* AForm) -> TComponent* {
+        TkxGroupBox* first = nullptr;
+        const std::tuple<TkxCaptionAlignment, int, int, int, int> boxes[] = {
+            {alLeftCenter, 20, 20, 170, 120}, {alBottomLeft, 200, 20, 180, 120}, {alRightTop, 20, 150, 200, 100}};
+        for (const auto& [alignment, x, y, width, height] : boxes) {
+          auto* box = Place<TkxGroupBox>(AForm, x, y, width, height);
+          box->SetAnchors({akLeft, akTop, akRight, akBottom});
+          box->SetAlignment(alignment);
+          box->SetCaption(u"Audio");
+          box->GetLookAndFeel()->SetSkinName(kSkin);
+          if (!first) first = box;
+        }
+        return first;
+      },
+      .Script =
+          [](TComponent* AObject) {
+        TCustomForm* form = GetParentForm(static_cast<TControl*>(AObject));
+        return TSweepScript{SizeForm("the form sized larger by its border", form, 60, 40)};
+      },
+  };
+  RunSweep(fixture);
+}
+
 // A page control in the skin: the skin's tab painter draws it.
 class SkinSweepSkinTabPainterParts : public SkinSweepTest, public ::testing::WithParamInterface<int> {};
 
