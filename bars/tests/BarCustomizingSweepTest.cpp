@@ -32,6 +32,7 @@
 #include "platform/framework/Streams.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/MsgBox.h"
+#include "platform/framework/StdCtrls.h"
 #include "testing/EventSweep.h"
 #include "testing/SweepScripts.h"
 
@@ -644,6 +645,8 @@ TNamed ActionOwners(TObject* ARaiser) {
 struct TPopup {
   TqxBarPopupMenu* Menu;
   TPanel* Panel;
+  // A field inside the linked control: while it has the keyboard, the menu's shortcuts are its own.
+  TEdit* Field;
   // Whether a handler freed the menu by now.
   std::unique_ptr<detail::component_watch> MenuWatch;
 };
@@ -661,11 +664,20 @@ TComponent* BuildPopupMenu(TForm* AForm) {
   Popup.Menu = NewObject<TqxBarPopupMenu>(AForm);
   Popup.MenuWatch = std::make_unique<detail::component_watch>(Popup.Menu);
   Popup.Menu->SetBarManager(manager);
-  for (const char16_t* caption : {u"&Cut", u"&Copy"}) {
-    TqxBarItem* entry = manager->AddButton();
-    entry->SetCaption(caption);
-    Popup.Menu->GetItemLinks()->Add(entry);
-  }
+  // The field is the panel's own part (owned by it), so that the sweep does not hook its events.
+  Popup.Field = NewObject<TEdit>(Popup.Panel);
+  Popup.Field->SetBounds(100, 100, 80, 24);
+  Popup.Field->SetParent(Popup.Panel);
+  TqxBarItem* cut = manager->AddButton();
+  cut->SetCaption(u"&Cut");
+  Popup.Menu->GetItemLinks()->Add(cut);
+  // Copy is the form's, as a designer puts it there (its handlers are the program's), and runs by its
+  // shortcut while the linked control, or a control in it, has the keyboard.
+  auto* copy = NewObject<TqxBarButton>(AForm);
+  copy->SetName(u"Copy");
+  copy->SetCaption(u"&Copy");
+  copy->SetShortCut(ShortCut('K', TShiftState{ssCtrl}));
+  Popup.Menu->GetItemLinks()->Add(copy);
   auto* more = static_cast<TqxBarSubItem*>(manager->AddItem(TqxBarSubItem::StaticClass()));
   more->SetCaption(u"&More");
   Popup.Menu->GetItemLinks()->Add(more);
@@ -680,6 +692,7 @@ TComponent* BuildPopupMenu(TForm* AForm) {
 TSweepScript PopupMenuScript(TComponent*) {
   const POINT at = ScreenPoint(Popup.Panel, 40, 40);
   const POINT outside = ScreenPoint(Popup.Panel, 300, 200);
+  const POINT field = ScreenPoint(Popup.Field, 20, 12);
   TSweepScript s;
   s.push_back(Step("a right click on the linked control, then Esc", [=] {
     kx::win::InjectClick(at, VK_RBUTTON);
@@ -707,6 +720,10 @@ TSweepScript PopupMenuScript(TComponent*) {
     kx::win::InjectClick(at, VK_RBUTTON);
     kx::win::InjectClick(outside);
     SweepPump();
+  }));
+  s.push_back(Step("the field in the linked control clicked, then Ctrl+K runs Copy by its shortcut", [=] {
+    Click(field);
+    Key('K', {VK_CONTROL});
   }));
   s.push_back(Step("the program pops the menu up; the user holds it open, then Esc", [] {
     AnswerWith(VK_ESCAPE);
