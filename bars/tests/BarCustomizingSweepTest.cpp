@@ -478,7 +478,9 @@ TSweepScript CustomizingScript(TComponent* AManager) {
 TComponent* BuildDocking(TForm* AForm) {
   Program.Start(AForm);
   auto* manager = NewObject<TqxBarManager>(AForm);
-  manager->SetStyle(bmsStandard);
+  // A style whose floating bars show the mark in their caption.
+  manager->SetStyle(bmsFlat);
+  manager->SetMenuAnimations(maNone);
   TqxBar* tools = manager->GetBars()->Add();
   tools->SetCaption(u"Tools");
   tools->SetDockingStyle(dsTop);
@@ -488,6 +490,8 @@ TComponent* BuildDocking(TForm* AForm) {
   bar->SetCaption(u"Float");
   bar->GetItemLinks()->Add(manager->AddButton())->GetItem()->SetCaption(u"Go");
   bar->GetItemLinks()->Add(manager->AddButton())->GetItem()->SetCaption(u"Stop");
+  // A button of the program's own in the caption of the floating bar.
+  bar->GetCaptionButtons()->Add()->SetHint(u"Pin");
   bar->SetDockingStyle(dsNone);
   // The form was active before the manager came: its floating bars show at once.
   manager->SetHideFloatingBarsWhenInactive(false);
@@ -533,6 +537,25 @@ void SizeFloat(bool ARight) {
   SweepWait(300);
 }
 
+// The floating bar "Float" and its window; nil when the bar is gone, docked or has no window.
+TqxBarControl* FloatingControl() {
+  TqxBar* bar = Program.Bar(u"Float");
+  auto* control = bar != nullptr ? dynamic_cast<TqxBarControl*>(bar->GetControl()) : nullptr;
+  return control != nullptr && control->GetDockingStyle() == dsNone && control->HandleAllocated() ? control
+                                                                                                  : nullptr;
+}
+
+// The middle of the floating bar's caption button (its rectangle is in window coordinates).
+std::optional<POINT> CaptionButtonOf(TqxBarControl* AControl) {
+  TqxBar* bar = Program.Bar(u"Float");
+  if (AControl == nullptr || bar->GetCaptionButtons()->GetCount() == 0) return std::nullopt;
+  const TRect r = bar->GetCaptionButtons()->ButtonAt(0)->GetRect();
+  if (r.IsEmpty()) return std::nullopt;
+  RECT window{};
+  GetWindowRect(AControl->GetHandle(), &window);
+  return POINT{window.left + (r.Left + r.Right) / 2, window.top + (r.Top + r.Bottom) / 2};
+}
+
 TSweepScript DockingScript(TComponent* AManager) {
   auto* form = static_cast<TForm*>(AManager->GetOwner());
   const POINT dockSpot = ScreenPoint(form, 300, 8);
@@ -549,6 +572,30 @@ TSweepScript DockingScript(TComponent* AManager) {
   s.push_back(Step("the docked toolbar's grip double clicked", [] { DoubleClickFloat(); }));
   s.push_back(Step("the floating toolbar sized by its right border", [] { SizeFloat(true); }));
   s.push_back(Step("the floating toolbar sized by its bottom border", [] { SizeFloat(false); }));
+  s.push_back(Step("the floating toolbar's caption button pressed and let go off it, then clicked", [] {
+    auto at = CaptionButtonOf(FloatingControl());
+    bar_sweep_support::ExpectInRecord([&] { return at.has_value(); }, "the caption button is shown");
+    if (!at) return;
+    MoveTo(*at);
+    kx::testing::Schedule(50, [to = *at] {
+      kx::win::InjectMouseMove({to.x, to.y + 60});
+      kx::win::InjectMouseButton(VK_LBUTTON, false);
+    });
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    SweepPump();
+    SweepWait(100);
+    // The handlers of the first press may have moved or freed the bar.
+    if (auto again = CaptionButtonOf(FloatingControl())) Click(*again);
+  }));
+  s.push_back(Step("the floating toolbar's mark: its quick-access menu, an entry unticked and ticked again", [] {
+    TqxBarControl* control = FloatingControl();
+    bar_sweep_support::ExpectInRecord([&] { return control != nullptr && control->HasMark(); },
+                                      "the floating toolbar shows its mark");
+    if (control == nullptr || !control->HasMark()) return;
+    const TRect r = control->GetMarkScreenRect();
+    Click(POINT{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    Keys({VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
+  }));
   s.push_back(Step("the floating toolbar closed by its close button", [] {
     TqxBar* bar = Program.Bar(u"Float");
     auto* control = bar != nullptr ? dynamic_cast<TqxBarControl*>(bar->GetControl()) : nullptr;
