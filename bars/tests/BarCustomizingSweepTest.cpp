@@ -159,6 +159,18 @@ TComponent* BuildStored(TForm* AForm) {
   return manager;
 }
 
+// The stored form, whose program also follows the toolbars that come and go (the manager's bars do
+// not publish their OnChange: the program sets it in code, and the customization dialog calls it
+// on). The handler hands its call over to the sweep.
+TComponent* BuildCustomizing(TForm* AForm) {
+  auto* manager = static_cast<TqxBarManager*>(BuildStored(AForm));
+  manager->GetBars()->SetOnChange(TkxComponentCollectionChangeEvent(
+      [manager](TObject*, TkxComponentCollectionItem*, TkxComponentCollectionNotification AAction) {
+        if (AAction != ccnChanged) kx::testing::SweepProgramHandler(manager, "Bars.OnChange");
+      }));
+  return manager;
+}
+
 // Where the user aims, taken as the step runs: an earlier step may have moved or freed the bar.
 // Nothing is aimed at (and the step does nothing) when the bar or its link is gone.
 std::optional<POINT> MarkOf(const String& ABar) {
@@ -788,7 +800,7 @@ class BarCustomizingDialogSweepParts : public BarCustomizingSweepTest, public ::
 // Played in 3 parts, each its own test.
 TEST_P(BarCustomizingDialogSweepParts, Customizing) {
   using namespace customizing_sweep;
-  TSweepFixture fixture = Fixture("customizing", BuildStored, CustomizingScript, u"Tools");
+  TSweepFixture fixture = Fixture("customizing", BuildCustomizing, CustomizingScript, u"Tools");
   fixture.MakeForm = StoredForm;
   fixture.Boxes = {u"Are you sure you want to delete the", u"Are you sure you want to reset the changes"};
   fixture.Shard = GetParam();
