@@ -784,6 +784,13 @@ TSweepScript PopupMenuScript(TComponent*) {
     Click(field);
     Key('K', {VK_CONTROL});
   }));
+  // The menu's own loop reads the keys queued with the click.
+  s.push_back(Step("a right click, then Ctrl+K while the menu is open, then Esc", [=] {
+    kx::win::InjectClick(at, VK_RBUTTON);
+    kx::testing::sweep::Queue({'K'}, VK_CONTROL);
+    kx::testing::sweep::Queue({VK_ESCAPE, VK_ESCAPE});
+    SweepPump();
+  }));
   s.push_back(Step("the program pops the menu up; the user holds it open, then Esc", [] {
     AnswerWith(VK_ESCAPE);
     if (Popup.MenuWatch->alive()) Popup.Menu->Popup(300, 300);
