@@ -102,17 +102,21 @@ TComponent* TqxBarBuiltInMenuHelper::CreateMenuItem(TComponent* AOwner, const St
   auto* owner = dynamic_cast<IqxBarLinksOwner*>(AOwner);
   TqxBarItemLinks* links = owner != nullptr ? owner->OwnerItemLinks() : nullptr;
   if (links == nullptr || FItems == nullptr) return nullptr;
-  TqxBarItemLink* link =
-      links->AddItem(AItemType == bmitSubItem ? TqxBarItemClass(TqxBarSubItem::StaticClass())
-                                              : TqxBarItemClass(TqxBarButton::StaticClass()));
+  TqxBarItemLink* link = nullptr;
+  {
+    const TqxBarUnreportedItems unreported(links->GetBarManager());
+    link = links->AddItem(AItemType == bmitSubItem ? TqxBarItemClass(TqxBarSubItem::StaticClass())
+                                                   : TqxBarItemClass(TqxBarButton::StaticClass()));
+    TqxBarItem* item = link->GetItem();
+    if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+      controller->AddInternalItem(item, FItems.get());
+    else {
+      FItems->Add(item);
+      if (TqxBarManager* manager = item->GetBarManager()) manager->RemoveFromItemList(item);
+    }
+  }
   link->SetBeginGroup(AWithSeparator);
   TqxBarItem* item = link->GetItem();
-  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
-    controller->AddInternalItem(item, FItems.get());
-  else {
-    FItems->Add(item);
-    if (TqxBarManager* manager = item->GetBarManager()) manager->RemoveFromItemList(item);
-  }
   item->SetEnabled(AEnabled);
   item->SetCaption(ACaption);
   item->SetTag(ACommand);

@@ -139,8 +139,12 @@ void TqxBarListItem::CreateEntryButtons() {
   TComponent* form = GetBarManager() != nullptr ? GetBarManager()->GetOwner() : GetOwner();
   for (int i = 0, entry = 0; i < FItems->GetCount(); ++i) {
     if (FItems->Get(i) == kGroupBreak) continue;
-    auto* button = NewObject<TqxBarButton>(form);
-    qxBarDesignControllerInstance()->AddInternalItem(button, FItemList.get());
+    TqxBarButton* button = nullptr;
+    {
+      const TqxBarUnreportedItems unreported(GetBarManager());
+      button = NewObject<TqxBarButton>(form);
+      qxBarDesignControllerInstance()->AddInternalItem(button, FItemList.get());
+    }
     button->SetAction(GetAction());
     button->SetCaption(EntryNumberPrefix(entry++) + FItems->Get(i));
     button->SetHint(String());

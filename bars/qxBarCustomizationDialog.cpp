@@ -548,7 +548,10 @@ void TqxBarCustomizationForm::RefreshAllLists() {
 
 void TqxBarCustomizationForm::HandleItemsChanged(TObject* ASender, TComponent* AComponent,
                                                  TkxComponentCollectionNotification AAction) {
+  // The program's handler, which the base calls first, may free the manager with this dialog.
+  const detail::component_watch self(this), manager(GetBarManager());
   TqxBarCustomCustomizationForm::HandleItemsChanged(ASender, AComponent, AAction);
+  if (!self.alive() || !manager.alive()) return;
   // Like the commands list: an item that is being made or freed is listed once it is whole or gone,
   // but a leaving item's rows go at once.
   for (TListBox* list : {LAllCommands, lbGroupItems}) {

@@ -589,13 +589,23 @@ void TqxBarCustomCustomizationForm::RefreshAllLists() {
 
 void TqxBarCustomCustomizationForm::HandleBarsChanged(TObject* Sender, TkxComponentCollectionItem* AItem,
                                                       TkxComponentCollectionNotification AAction) {
-  if (FBarsOldChangeEvent) FBarsOldChangeEvent(Sender, AItem, AAction);
+  if (FBarsOldChangeEvent) {
+    // The program's handler may free the manager, and this dialog with it, or the form.
+    const detail::component_watch self(this), manager(FBarManager);
+    FBarsOldChangeEvent(Sender, AItem, AAction);
+    if (!self.alive() || !manager.alive()) return;
+  }
   RefreshList(GetBarsList(), AItem, AAction);
 }
 
 void TqxBarCustomCustomizationForm::HandleItemsChanged(TObject* Sender, TComponent* AComponent,
                                                        TkxComponentCollectionNotification AAction) {
-  if (FItemsOldChangeEvent) FItemsOldChangeEvent(Sender, AComponent, AAction);
+  if (FItemsOldChangeEvent) {
+    // The program's handler may free the manager, and this dialog with it, or the form.
+    const detail::component_watch self(this), manager(FBarManager);
+    FItemsOldChangeEvent(Sender, AComponent, AAction);
+    if (!self.alive() || !manager.alive()) return;
+  }
   // Items join the list while they are made and leave it while they are freed: the list is
   // rebuilt once they are whole or gone. Until then a leaving item must not keep its row, or a
   // selection sync or action update would reach it after it is freed.

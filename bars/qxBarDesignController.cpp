@@ -121,10 +121,14 @@ TqxBarItemLink* TqxBarDesignController::AddInternalItem(TqxBarItemLinks* AItemLi
                                                         TqxBarItemClass AItemClass, const String& ACaption,
                                                         const TNotifyEvent& AOnClick, int ATag,
                                                         bool ABeginGroup) {
-  TqxBarItemLink* result = AItemLinks->AddItemOfClass(AItemClass, nullptr);
-  if (result == nullptr) return nullptr;
+  TqxBarItemLink* result = nullptr;
+  {
+    const TqxBarUnreportedItems unreported(AItemLinks->GetBarManager());
+    result = AItemLinks->AddItemOfClass(AItemClass, nullptr);
+    if (result == nullptr) return nullptr;
+    AddInternalItem(result->GetItem());
+  }
   TqxBarItem* item = result->GetItem();
-  AddInternalItem(item);
   item->SetCaption(ACaption);
   item->SetOnClick(AOnClick);
   item->SetTag(ATag);

@@ -876,5 +876,25 @@ private:
   std::unique_ptr<std::vector<HWND>> FDisabledFloatingBars;
 };
 
+// Held while the library makes its own items (the entries of its popups and menus), which join the
+// manager's item list as they are made and leave it at once: they come and go unreported, and no
+// handler of the item list runs while an item is half made. A handler raised meanwhile may free the
+// manager.
+class TqxBarUnreportedItems {
+public:
+  explicit TqxBarUnreportedItems(TqxBarManager* AManager) : FManager(AManager), FWatch(AManager) {
+    if (FManager != nullptr) FManager->BeginItemListUpdate();
+  }
+  ~TqxBarUnreportedItems() {
+    if (FManager != nullptr && FWatch.alive()) FManager->CancelItemListUpdate();
+  }
+  TqxBarUnreportedItems(const TqxBarUnreportedItems&) = delete;
+  TqxBarUnreportedItems& operator=(const TqxBarUnreportedItems&) = delete;
+
+private:
+  TqxBarManager* FManager;
+  detail::component_watch FWatch;
+};
+
 // The manager whose owner is AComponent (AComponent itself when it is one); null when none.
 TqxBarManager* qxBarManagerOfOwner(TComponent* AComponent);

@@ -514,8 +514,12 @@ void TqxBarManager::MDIStateChanged(int AKind, HWND AChild) {
       // One system-menu item at a time: the one of the child now maximized.
       FreeInternalItems();
       if (AChild != nullptr && GetSystemMenu(AChild, FALSE) != nullptr) {
-        auto* item = NewObject<TSystemMenuSubItem>(GetOwner());
-        AddInternalItem(item);
+        TSystemMenuSubItem* item = nullptr;
+        {
+          const TqxBarUnreportedItems unreported(this);
+          item = NewObject<TSystemMenuSubItem>(GetOwner());
+          AddInternalItem(item);
+        }
         item->SetMDIChildHandle(AChild);
         if (TqxBarItemLink* link = FMainMenuBar->GetItemLinks()->Add(item)) link->SetIndex(0);
       }

@@ -184,14 +184,22 @@ bool TqxBarPopupMenuLinks::DoAction(TControl* AControl, HWND AWnd, const TPoint&
 }
 
 bool TqxBarPopupMenuLinks::IsShortCut(TControl* AControl, TShortCut AShortCut) {
-  for (int i = 0; i < GetCount(); ++i)
+  // A link's OnAction may free the manager, and these links with it, or the control that has the
+  // keyboard: the key is taken then, and nothing else is tried with it.
+  const bool managed = FBarManager != nullptr;
+  const detail::component_watch manager(FBarManager), control(AControl);
+  const auto gone = [&] { return (managed && !manager.alive()) || (AControl != nullptr && !control.alive()); };
+  for (int i = 0; i < GetCount(); ++i) {
     if (GetItem(i)->GetControl() == AControl && GetItem(i)->DispatchShortCut(AShortCut)) return true;
+    if (gone()) return true;
+  }
   auto* windowed = dynamic_cast<TWinControl*>(AControl);
   HWND wnd = windowed != nullptr && windowed->HandleAllocated() ? windowed->GetHandle() : nullptr;
   for (int i = 0; i < GetCount(); ++i) {
     TqxBarPopupMenuLink* link = GetItem(i);
     if (link->GetProcessChildren() && link->ControlContains(wnd) && link->DispatchShortCut(AShortCut))
       return true;
+    if (gone()) return true;
   }
   TqxBarManager* parent = FBarManager != nullptr ? FBarManager->GetParentBarManager() : nullptr;
   return parent != nullptr && parent->GetPopupMenuLinks()->IsShortCut(AControl, AShortCut);

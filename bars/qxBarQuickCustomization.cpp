@@ -352,10 +352,14 @@ void TqxBarControl::FillQuickPopupLinks(TqxBarPopupControl* APopup) {
 void TqxBarControl::AddQuickAccessItem(TqxBarPopupControl* APopup) {
   TqxBarItemLinks* target = APopup->GetItemLinks();
   if (target == nullptr) return;
-  TqxBarItemLink* link = target->AddItemOfClass(TqxBarQuickAccessItem::StaticClass(), nullptr);
+  TqxBarItemLink* link = nullptr;
+  {
+    const TqxBarUnreportedItems unreported(target->GetBarManager());
+    link = target->AddItemOfClass(TqxBarQuickAccessItem::StaticClass(), nullptr);
+    if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
+      controller->AddInternalItem(link->GetItem(), APopup->GetInternalItems());
+  }
   TqxBarItem* item = link->GetItem();
-  if (TqxBarDesignController* controller = qxBarDesignControllerInstance())
-    controller->AddInternalItem(item, APopup->GetInternalItems());
   item->SetCaption(kxTranslatedResString(&qxSBAR_ADDREMOVEBUTTONS));
   // An entry without a glyph: its caption says what it is.
   item->SetShowCaption(true);
@@ -381,9 +385,13 @@ void TqxBarControl::FillQuickCustomizeLinks(TqxBarItemLinks* ALinks) {
   if (links == nullptr || manager == nullptr) return;
   // The entries live as long as the popup does.
   TComponentList* list = FQuickPopup != nullptr ? FQuickPopup->GetInternalItems() : nullptr;
-  auto* item = NewObject<TqxBarQuickCustItem>(manager->GetOwner());
   TqxBarDesignController* controller = qxBarDesignControllerInstance();
-  if (controller != nullptr) controller->AddInternalItem(item, list);
+  TqxBarQuickCustItem* item = nullptr;
+  {
+    const TqxBarUnreportedItems unreported(manager);
+    item = NewObject<TqxBarQuickCustItem>(manager->GetOwner());
+    if (controller != nullptr) controller->AddInternalItem(item, list);
+  }
   for (int i = 0; i < links->GetAvailableItemCount(); ++i) {
     TqxBarItemLink* link = links->AvailableItemAt(i);
     if (link->GetControl() != nullptr && !link->GetControl()->IsCustomizable()) continue;

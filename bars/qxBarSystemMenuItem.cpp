@@ -75,7 +75,9 @@ void TSystemMenuSubItem::RebuildSubMenu() {
   GetItemLinks()->Clear();
   HMENU menu = FMDIChildHandle != nullptr && IsWindow(FMDIChildHandle) ? GetSystemMenu(FMDIChildHandle, FALSE)
                                                                        : nullptr;
-  if (menu != nullptr) FillLinks(GetItemLinks(), menu);
+  if (menu == nullptr) return;
+  const TqxBarUnreportedItems unreported(GetBarManager());
+  FillLinks(GetItemLinks(), menu);
 }
 
 void TSystemMenuSubItem::FillLinks(TqxBarItemLinks* ALinks, HMENU AMenu) {

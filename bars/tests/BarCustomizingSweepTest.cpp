@@ -32,6 +32,7 @@
 #include "platform/framework/Streams.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/MsgBox.h"
+#include "platform/framework/StdCtrls.h"
 #include "testing/EventSweep.h"
 #include "testing/ScratchFolder.h"
 #include "testing/SweepScripts.h"
@@ -156,6 +157,18 @@ TComponent* BuildStored(TForm* AForm) {
   // The program answers the dialog's Help button.
   manager->SetShowHelpButton(true);
   SweepPump();
+  return manager;
+}
+
+// The stored form, whose program also follows the toolbars that come and go (the manager's bars do
+// not publish their OnChange: the program sets it in code, and the customization dialog calls it
+// on). The handler hands its call over to the sweep.
+TComponent* BuildCustomizing(TForm* AForm) {
+  auto* manager = static_cast<TqxBarManager*>(BuildStored(AForm));
+  manager->GetBars()->SetOnChange(TkxComponentCollectionChangeEvent(
+      [manager](TObject*, TkxComponentCollectionItem*, TkxComponentCollectionNotification AAction) {
+        if (AAction != ccnChanged) kx::testing::SweepProgramHandler(manager, "Bars.OnChange");
+      }));
   return manager;
 }
 
@@ -485,7 +498,9 @@ TSweepScript CustomizingScript(TComponent* AManager) {
 TComponent* BuildDocking(TForm* AForm) {
   Program.Start(AForm);
   auto* manager = NewObject<TqxBarManager>(AForm);
-  manager->SetStyle(bmsStandard);
+  // A style whose floating bars show the mark in their caption.
+  manager->SetStyle(bmsFlat);
+  manager->SetMenuAnimations(maNone);
   TqxBar* tools = manager->GetBars()->Add();
   tools->SetCaption(u"Tools");
   tools->SetDockingStyle(dsTop);
@@ -495,6 +510,8 @@ TComponent* BuildDocking(TForm* AForm) {
   bar->SetCaption(u"Float");
   bar->GetItemLinks()->Add(manager->AddButton())->GetItem()->SetCaption(u"Go");
   bar->GetItemLinks()->Add(manager->AddButton())->GetItem()->SetCaption(u"Stop");
+  // A button of the program's own in the caption of the floating bar.
+  bar->GetCaptionButtons()->Add()->SetHint(u"Pin");
   bar->SetDockingStyle(dsNone);
   // The form was active before the manager came: its floating bars show at once.
   manager->SetHideFloatingBarsWhenInactive(false);
@@ -540,6 +557,25 @@ void SizeFloat(bool ARight) {
   SweepWait(300);
 }
 
+// The floating bar "Float" and its window; nil when the bar is gone, docked or has no window.
+TqxBarControl* FloatingControl() {
+  TqxBar* bar = Program.Bar(u"Float");
+  auto* control = bar != nullptr ? dynamic_cast<TqxBarControl*>(bar->GetControl()) : nullptr;
+  return control != nullptr && control->GetDockingStyle() == dsNone && control->HandleAllocated() ? control
+                                                                                                  : nullptr;
+}
+
+// The middle of the floating bar's caption button (its rectangle is in window coordinates).
+std::optional<POINT> CaptionButtonOf(TqxBarControl* AControl) {
+  TqxBar* bar = Program.Bar(u"Float");
+  if (AControl == nullptr || bar->GetCaptionButtons()->GetCount() == 0) return std::nullopt;
+  const TRect r = bar->GetCaptionButtons()->ButtonAt(0)->GetRect();
+  if (r.IsEmpty()) return std::nullopt;
+  RECT window{};
+  GetWindowRect(AControl->GetHandle(), &window);
+  return POINT{window.left + (r.Left + r.Right) / 2, window.top + (r.Top + r.Bottom) / 2};
+}
+
 TSweepScript DockingScript(TComponent* AManager) {
   auto* form = static_cast<TForm*>(AManager->GetOwner());
   const POINT dockSpot = ScreenPoint(form, 300, 8);
@@ -556,6 +592,30 @@ TSweepScript DockingScript(TComponent* AManager) {
   s.push_back(Step("the docked toolbar's grip double clicked", [] { DoubleClickFloat(); }));
   s.push_back(Step("the floating toolbar sized by its right border", [] { SizeFloat(true); }));
   s.push_back(Step("the floating toolbar sized by its bottom border", [] { SizeFloat(false); }));
+  s.push_back(Step("the floating toolbar's caption button pressed and let go off it, then clicked", [] {
+    auto at = CaptionButtonOf(FloatingControl());
+    bar_sweep_support::ExpectInRecord([&] { return at.has_value(); }, "the caption button is shown");
+    if (!at) return;
+    MoveTo(*at);
+    kx::testing::Schedule(50, [to = *at] {
+      kx::win::InjectMouseMove({to.x, to.y + 60});
+      kx::win::InjectMouseButton(VK_LBUTTON, false);
+    });
+    kx::win::InjectMouseButton(VK_LBUTTON, true);
+    SweepPump();
+    SweepWait(100);
+    // The handlers of the first press may have moved or freed the bar.
+    if (auto again = CaptionButtonOf(FloatingControl())) Click(*again);
+  }));
+  s.push_back(Step("the floating toolbar's mark: its quick-access menu, an entry unticked and ticked again", [] {
+    TqxBarControl* control = FloatingControl();
+    bar_sweep_support::ExpectInRecord([&] { return control != nullptr && control->HasMark(); },
+                                      "the floating toolbar shows its mark");
+    if (control == nullptr || !control->HasMark()) return;
+    const TRect r = control->GetMarkScreenRect();
+    Click(POINT{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    Keys({VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
+  }));
   s.push_back(Step("the floating toolbar closed by its close button", [] {
     TqxBar* bar = Program.Bar(u"Float");
     auto* control = bar != nullptr ? dynamic_cast<TqxBarControl*>(bar->GetControl()) : nullptr;
@@ -652,6 +712,8 @@ TNamed ActionOwners(TObject* ARaiser) {
 struct TPopup {
   TqxBarPopupMenu* Menu;
   TPanel* Panel;
+  // A field inside the linked control: while it has the keyboard, the menu's shortcuts are its own.
+  TEdit* Field;
   // Whether a handler freed the menu by now.
   std::unique_ptr<detail::component_watch> MenuWatch;
 };
@@ -669,11 +731,20 @@ TComponent* BuildPopupMenu(TForm* AForm) {
   Popup.Menu = NewObject<TqxBarPopupMenu>(AForm);
   Popup.MenuWatch = std::make_unique<detail::component_watch>(Popup.Menu);
   Popup.Menu->SetBarManager(manager);
-  for (const char16_t* caption : {u"&Cut", u"&Copy"}) {
-    TqxBarItem* entry = manager->AddButton();
-    entry->SetCaption(caption);
-    Popup.Menu->GetItemLinks()->Add(entry);
-  }
+  // The field is the panel's own part (owned by it), so that the sweep does not hook its events.
+  Popup.Field = NewObject<TEdit>(Popup.Panel);
+  Popup.Field->SetBounds(100, 100, 80, 24);
+  Popup.Field->SetParent(Popup.Panel);
+  TqxBarItem* cut = manager->AddButton();
+  cut->SetCaption(u"&Cut");
+  Popup.Menu->GetItemLinks()->Add(cut);
+  // Copy is the form's, as a designer puts it there (its handlers are the program's), and runs by its
+  // shortcut while the linked control, or a control in it, has the keyboard.
+  auto* copy = NewObject<TqxBarButton>(AForm);
+  copy->SetName(u"Copy");
+  copy->SetCaption(u"&Copy");
+  copy->SetShortCut(ShortCut('K', TShiftState{ssCtrl}));
+  Popup.Menu->GetItemLinks()->Add(copy);
   auto* more = static_cast<TqxBarSubItem*>(manager->AddItem(TqxBarSubItem::StaticClass()));
   more->SetCaption(u"&More");
   Popup.Menu->GetItemLinks()->Add(more);
@@ -688,6 +759,7 @@ TComponent* BuildPopupMenu(TForm* AForm) {
 TSweepScript PopupMenuScript(TComponent*) {
   const POINT at = ScreenPoint(Popup.Panel, 40, 40);
   const POINT outside = ScreenPoint(Popup.Panel, 300, 200);
+  const POINT field = ScreenPoint(Popup.Field, 20, 12);
   TSweepScript s;
   s.push_back(Step("a right click on the linked control, then Esc", [=] {
     kx::win::InjectClick(at, VK_RBUTTON);
@@ -716,6 +788,17 @@ TSweepScript PopupMenuScript(TComponent*) {
     kx::win::InjectClick(outside);
     SweepPump();
   }));
+  s.push_back(Step("the field in the linked control clicked, then Ctrl+K runs Copy by its shortcut", [=] {
+    Click(field);
+    Key('K', {VK_CONTROL});
+  }));
+  // The menu's own loop reads the keys queued with the click.
+  s.push_back(Step("a right click, then Ctrl+K while the menu is open, then Esc", [=] {
+    kx::win::InjectClick(at, VK_RBUTTON);
+    kx::testing::sweep::Queue({'K'}, VK_CONTROL);
+    kx::testing::sweep::Queue({VK_ESCAPE, VK_ESCAPE});
+    SweepPump();
+  }));
   s.push_back(Step("the program pops the menu up; the user holds it open, then Esc", [] {
     AnswerWith(VK_ESCAPE);
     if (Popup.MenuWatch->alive()) Popup.Menu->Popup(300, 300);
@@ -732,7 +815,7 @@ class BarCustomizingDialogSweepParts : public BarCustomizingSweepTest, public ::
 // Played in 3 parts, each its own test.
 TEST_P(BarCustomizingDialogSweepParts, Customizing) {
   using namespace customizing_sweep;
-  TSweepFixture fixture = Fixture("customizing", BuildStored, CustomizingScript, u"Tools");
+  TSweepFixture fixture = Fixture("customizing", BuildCustomizing, CustomizingScript, u"Tools");
   fixture.MakeForm = StoredForm;
   fixture.Boxes = {u"Are you sure you want to delete the", u"Are you sure you want to reset the changes"};
   fixture.Shard = GetParam();

@@ -23,6 +23,7 @@
 #include "bars/qxBarItemLink.h"
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarPopupMenu.h"
+#include "bars/qxBarQuickCustomization.h"
 #include "bars/qxBarRunTimeSelectionController.h"
 #include "bars/qxBarSubItem.h"
 #include "bars/qxBarSubItemControl.h"
@@ -893,6 +894,39 @@ TEST_F(BarDesignControllerTest, ThePopupReportsOnlyTheItemItAdds) {
   ASSERT_EQ(listener.Heard.size(), 1u);
   EXPECT_EQ(listener.Heard[0].first, nullptr);
   EXPECT_EQ(listener.Heard[0].second, ccnChanged);
+  Manager->SetOnItemListChanged(nullptr);
+}
+
+// The entries of the popups a user opens at run time are the library's own: they come and go
+// through the manager's item list unreported (a handler there would run while an entry is half
+// made). The toolbars popup of a right click, and the mark's popup with its quick-access menu.
+TEST_F(BarDesignControllerTest, TheRunTimePopupsEntriesComeAndGoUnreported) {
+  Manager->SetStyle(bmsFlat);
+  TqxBar* bar = NewToolbar({u"A", u"B"});
+  Pump();
+  int heard = 0;
+  Manager->SetOnItemListChanged(
+      TkxComponentListChangeEvent([&heard](TObject*, TComponent*, TkxComponentCollectionNotification) { ++heard; }));
+  kx::win::InjectClick(ScreenPoint(bar->GetControl(), bar->GetItemLinks()->LinkAt(0)->GetItemRect()), VK_RBUTTON);
+  Pump();
+  ASSERT_NE(dynamic_cast<TqxBarToolbarsPopup*>(qxBarGetActiveBarControl()), nullptr);
+  PressKey(VK_ESCAPE);
+  auto* toolbar = static_cast<TqxBarControl*>(bar->GetControl());
+  ASSERT_TRUE(toolbar->HasMark());
+  const TRect mark = toolbar->GetMarkScreenRect();
+  kx::win::InjectClick(POINT{(mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2});
+  Pump();
+  PressKey(VK_DOWN);
+  const auto quickAccessOpen = [] {
+    TCustomqxBarControl* menu = qxBarGetActiveBarControl();
+    TqxBarItemLinks* links = menu != nullptr ? menu->GetItemLinks() : nullptr;
+    for (int i = 0; links != nullptr && i < links->GetCount(); ++i)
+      if (dynamic_cast<TqxBarQuickCustItem*>(links->LinkAt(i)->GetItem()) != nullptr) return true;
+    return false;
+  };
+  EXPECT_TRUE(quickAccessOpen()) << "the quick-access menu is open";
+  for (int i = 0; i < 3; ++i) PressKey(VK_ESCAPE);
+  EXPECT_EQ(heard, 0);
   Manager->SetOnItemListChanged(nullptr);
 }
 

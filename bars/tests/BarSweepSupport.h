@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "bars/qxBarItemLinks.h"
 #include "bars/qxBarManager.h"
 #include "bars/qxBarManagerCategories.h"
+#include "bars/qxBarOptions.h"
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/Controls.h"
@@ -43,11 +45,18 @@ inline TqxBarManager* ManagerOf(TComponent* AForm) {
   return AForm != nullptr ? dynamic_cast<TqxBarManager*>(qxBarManagerOfOwner(AForm)) : nullptr;
 }
 
-// A point of the bar's caption (of its grip, docked) where the bar stands now.
+// A point of the bar's caption (of its grip, docked) where the bar stands now: between the program's
+// caption buttons at the caption's start and the mark and close button at its end.
 inline POINT CaptionOf(TqxBar* ABar) {
   auto* control = static_cast<TqxBarControl*>(ABar->GetControl());
   const TRect r = control->GetCaptionRect();
-  if (!r.IsEmpty()) return ScreenCentre(control, TRect(r.Left, r.Top, r.Left + 20, r.Bottom));
+  if (!r.IsEmpty()) {
+    const int left = r.Left + ABar->GetCaptionButtons()->GetRect().Width();
+    int right = std::min(r.Right, left + 20);
+    if (control->HasMark()) right = std::min(right, control->GetMarkRect().Left);
+    if (!control->GetCloseButtonRect().IsEmpty()) right = std::min(right, control->GetCloseButtonRect().Left);
+    return ScreenCentre(control, TRect(left, r.Top, std::max(right, left + 2), r.Bottom));
+  }
   // The grip of a docked bar stands before its client area, in its frame.
   RECT window{};
   GetWindowRect(control->GetHandle(), &window);
