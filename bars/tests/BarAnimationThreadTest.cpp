@@ -365,8 +365,8 @@ TEST_F(BarAnimationThreadTest, AKeyOrAMouseMoveFinishesTheOpeningAndClosingDrops
     CloseUps = 0;
     g_frames_leave_no_paint = true;
     // Opening flushes the paint messages, which serves the worker a frame each time; on a busy
-    // machine the worker can keep up and have the whole slide served. The stop needs an opening
-    // still under way, so such an opening is dropped and made again.
+    // machine the worker can keep up and have much of the slide served. The stop needs an opening
+    // still under way, so an opening served past its middle is dropped and made again.
     TqxBarSubMenuControl* menu = nullptr;
     HWND wnd = nullptr;
     for (int attempt = 1;; ++attempt) {
@@ -376,8 +376,10 @@ TEST_F(BarAnimationThreadTest, AKeyOrAMouseMoveFinishesTheOpeningAndClosingDrops
       wnd = menu->GetHandle();
       ServeFirstFrame(wnd);
       ASSERT_NE(menu->GetAnimationThread(), nullptr) << "the worker draws only while served";
-      if (Frames(wnd).size() < 20u) break;
-      ASSERT_LT(attempt, 8) << "every opening was served to its end";
+      // Under way: the menu has not yet slid out half its height.
+      const std::vector<RECT> frames = Frames(wnd);
+      if (frames.empty() || frames.back().bottom - frames.back().top < full.Height() / 2) break;
+      ASSERT_LT(attempt, 20) << "every opening was served past its middle";
       menu->Free();
       Pump();
       CloseUps = 0;
