@@ -188,7 +188,9 @@ bool TqxBarPopupMenuLinks::IsShortCut(TControl* AControl, TShortCut AShortCut) {
   // keyboard: the key is taken then, and nothing else is tried with it.
   const bool managed = FBarManager != nullptr;
   const detail::component_watch manager(FBarManager), control(AControl);
-  const auto gone = [&] { return (managed && !manager.alive()) || (AControl != nullptr && !control.alive()); };
+  const auto gone = [&] {
+    return (managed && !manager.alive()) || (AControl != nullptr && !control.alive());
+  };
   for (int i = 0; i < GetCount(); ++i) {
     if (GetItem(i)->GetControl() == AControl && GetItem(i)->DispatchShortCut(AShortCut)) return true;
     if (gone()) return true;

@@ -29,10 +29,10 @@
 #include "bars/qxBarToolbarControl.h"
 #include "bars/qxBars.h"
 #include "platform/framework/ActnList.h"
-#include "platform/framework/Streams.h"
 #include "platform/framework/ExtCtrls.h"
 #include "platform/framework/MsgBox.h"
 #include "platform/framework/StdCtrls.h"
+#include "platform/framework/Streams.h"
 #include "testing/EventSweep.h"
 #include "testing/ScratchFolder.h"
 #include "testing/SweepScripts.h"
@@ -252,7 +252,8 @@ TSweepScript ResetScript(TComponent* AManager) {
   s.push_back(QuickAccess("the quick-access menu: an entry unticked",
                           {VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE}));
   s.push_back(Step("the program reads the layout back", [=] {
-    if (TqxBarManager* manager = Program.Manager()) manager->LoadFromIniFile(UTF8ToString(LayoutFile.string()));
+    if (TqxBarManager* manager = Program.Manager())
+      manager->LoadFromIniFile(UTF8ToString(LayoutFile.string()));
     SweepPump();
   }));
   s.push_back(Step("Reset Toolbar, the box answered Cancel", [=] {
@@ -607,15 +608,16 @@ TSweepScript DockingScript(TComponent* AManager) {
     // The handlers of the first press may have moved or freed the bar.
     if (auto again = CaptionButtonOf(FloatingControl())) Click(*again);
   }));
-  s.push_back(Step("the floating toolbar's mark: its quick-access menu, an entry unticked and ticked again", [] {
-    TqxBarControl* control = FloatingControl();
-    bar_sweep_support::ExpectInRecord([&] { return control != nullptr && control->HasMark(); },
-                                      "the floating toolbar shows its mark");
-    if (control == nullptr || !control->HasMark()) return;
-    const TRect r = control->GetMarkScreenRect();
-    Click(POINT{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
-    Keys({VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
-  }));
+  s.push_back(
+      Step("the floating toolbar's mark: its quick-access menu, an entry unticked and ticked again", [] {
+        TqxBarControl* control = FloatingControl();
+        bar_sweep_support::ExpectInRecord([&] { return control != nullptr && control->HasMark(); },
+                                          "the floating toolbar shows its mark");
+        if (control == nullptr || !control->HasMark()) return;
+        const TRect r = control->GetMarkScreenRect();
+        Click(POINT{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        Keys({VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
+      }));
   s.push_back(Step("the floating toolbar closed by its close button", [] {
     TqxBar* bar = Program.Bar(u"Float");
     auto* control = bar != nullptr ? dynamic_cast<TqxBarControl*>(bar->GetControl()) : nullptr;

@@ -905,9 +905,10 @@ TEST_F(BarDesignControllerTest, TheRunTimePopupsEntriesComeAndGoUnreported) {
   TqxBar* bar = NewToolbar({u"A", u"B"});
   Pump();
   int heard = 0;
-  Manager->SetOnItemListChanged(
-      TkxComponentListChangeEvent([&heard](TObject*, TComponent*, TkxComponentCollectionNotification) { ++heard; }));
-  kx::win::InjectClick(ScreenPoint(bar->GetControl(), bar->GetItemLinks()->LinkAt(0)->GetItemRect()), VK_RBUTTON);
+  Manager->SetOnItemListChanged(TkxComponentListChangeEvent(
+      [&heard](TObject*, TComponent*, TkxComponentCollectionNotification) { ++heard; }));
+  kx::win::InjectClick(ScreenPoint(bar->GetControl(), bar->GetItemLinks()->LinkAt(0)->GetItemRect()),
+                       VK_RBUTTON);
   Pump();
   ASSERT_NE(dynamic_cast<TqxBarToolbarsPopup*>(qxBarGetActiveBarControl()), nullptr);
   PressKey(VK_ESCAPE);

@@ -448,7 +448,8 @@ TEST_F(PageControlSweepTest, PageControlWithItsOwnButtonsAndAHintStyleController
     properties->SetShowButtonHints(true);
     TkxPCCustomButtons* custom = properties->GetCustomButtons();
     custom->SetMode(cbmEveryTab);
-    for (const auto& [position, hint] : {std::pair{pcbpHeader, u"Pin the pages"}, {pcbpTabs, u"Pin this page"}}) {
+    for (const auto& [position, hint] :
+         {std::pair{pcbpHeader, u"Pin the pages"}, {pcbpTabs, u"Pin this page"}}) {
       TkxPCButton* button = custom->GetButtons()->Add();
       button->SetPosition(position);
       button->SetHint(hint);
@@ -468,7 +469,8 @@ TEST_F(PageControlSweepTest, PageControlWithItsOwnButtonsAndAHintStyleController
       rest(tabs.Tab(1));
       rest(tabs.TabButton(1));
     }));
-    steps.push_back(Step("the mouse rests on the header button", [tabs, rest] { rest(tabs.HeaderButton()); }));
+    steps.push_back(
+        Step("the mouse rests on the header button", [tabs, rest] { rest(tabs.HeaderButton()); }));
     steps.push_back(Step("the header button clicked", [tabs] { ClickAt(tabs.HeaderButton()); }));
     steps.push_back(Step("the button of another tab clicked", [tabs] { ClickAt(tabs.TabButton(1)); }));
     steps.push_back(Step("the mouse leaves the tabs", [tabs] {

@@ -783,11 +783,12 @@ TEST_F(SkinSweepTest, TheSkinPainterOfLibraryGroupBoxesCaptionedOnTheOtherSides)
   TSweepFixture fixture{
       .Folder = "skins",
       .Name = "TqxSkinLookAndFeelPainter, group boxes captioned on the other sides",
-      .Build =
-          [](TForm* AForm) -> TComponent* {
+      .Build = [](TForm* AForm) -> TComponent* {
         TkxGroupBox* first = nullptr;
         const std::tuple<TkxCaptionAlignment, int, int, int, int> boxes[] = {
-            {alLeftCenter, 20, 20, 170, 120}, {alBottomLeft, 200, 20, 180, 120}, {alRightTop, 20, 150, 200, 100}};
+            {alLeftCenter, 20, 20, 170, 120},
+            {alBottomLeft, 200, 20, 180, 120},
+            {alRightTop, 20, 150, 200, 100}};
         for (const auto& [alignment, x, y, width, height] : boxes) {
           auto* box = Place<TkxGroupBox>(AForm, x, y, width, height);
           box->SetAnchors({akLeft, akTop, akRight, akBottom});
@@ -800,9 +801,9 @@ TEST_F(SkinSweepTest, TheSkinPainterOfLibraryGroupBoxesCaptionedOnTheOtherSides)
       },
       .Script =
           [](TComponent* AObject) {
-        TCustomForm* form = GetParentForm(static_cast<TControl*>(AObject));
-        return TSweepScript{SizeForm("the form sized larger by its border", form, 60, 40)};
-      },
+            TCustomForm* form = GetParentForm(static_cast<TControl*>(AObject));
+            return TSweepScript{SizeForm("the form sized larger by its border", form, 60, 40)};
+          },
   };
   RunSweep(fixture);
 }
