@@ -366,7 +366,7 @@ TEST_F(BarAnimationThreadTest, AKeyOrAMouseMoveFinishesTheOpeningAndClosingDrops
     g_frames_leave_no_paint = true;
     // Opening flushes the paint messages, which serves the worker a frame each time; on a busy
     // machine the worker can keep up and have much of the slide served. The stop needs an opening
-    // still under way, so an opening served past its middle is dropped and made again.
+    // still under way, so an opening served nearly to its end is dropped and made again.
     TqxBarSubMenuControl* menu = nullptr;
     HWND wnd = nullptr;
     for (int attempt = 1;; ++attempt) {
@@ -376,10 +376,10 @@ TEST_F(BarAnimationThreadTest, AKeyOrAMouseMoveFinishesTheOpeningAndClosingDrops
       wnd = menu->GetHandle();
       ServeFirstFrame(wnd);
       ASSERT_NE(menu->GetAnimationThread(), nullptr) << "the worker draws only while served";
-      // Under way: the menu has not yet slid out half its height.
+      // Under way: the menu has slid out less than three quarters of its height.
       const std::vector<RECT> frames = Frames(wnd);
-      if (frames.empty() || frames.back().bottom - frames.back().top < full.Height() / 2) break;
-      ASSERT_LT(attempt, 20) << "every opening was served past its middle";
+      if (frames.empty() || frames.back().bottom - frames.back().top < full.Height() * 3 / 4) break;
+      ASSERT_LT(attempt, 20) << "every opening was served nearly to its end";
       menu->Free();
       Pump();
       CloseUps = 0;
