@@ -209,6 +209,14 @@ void GoMenu(const TLiveTabs& ATabs, std::initializer_list<UINT> AKeys) {
   SweepPump();
 }
 
+// The mouse moved off the tabs, well below them, and left there a while.
+TSweepStep LeaveTabs(const TLiveTabs& ATabs) {
+  return Step("the mouse leaves the tabs", [ATabs] {
+    if (const std::optional<POINT> p = ATabs.Tab(0)) MoveTo({p->x, p->y + 120});
+    SweepWait(500);
+  });
+}
+
 // What users do to the tabs themselves, after the shared mouse and keyboard.
 void TabSteps(TkxCustomTabControl* AControl, TSweepScript& AScript) {
   const TLiveTabs tabs(AControl);
@@ -387,10 +395,7 @@ TEST_F(PageControlSweepTest, PageControlWhoseHandlersChangeItsTabs) {
       GoMenu(tabs, {VK_DOWN, VK_DOWN, VK_RETURN});
       *armed = false;
     }));
-    steps.push_back(Step("the mouse leaves the tabs", [tabs] {
-      if (const std::optional<POINT> p = tabs.Tab(0)) MoveTo({p->x, p->y + 120});
-      SweepWait(500);
-    }));
+    steps.push_back(LeaveTabs(tabs));
     return steps;
   };
   RunSweep({.Folder = "pagecontrol",
@@ -423,10 +428,7 @@ TEST_F(PageControlSweepTest, PageControlWithOwnerDrawnTabsHintsAndTheNewTabButto
     }));
     steps.push_back(Step("a click on another tab", [tabs] { ClickAt(tabs.Tab(2)); }));
     steps.push_back(Step("the new-tab button clicked", [tabs] { ClickAt(tabs.NewButton()); }));
-    steps.push_back(Step("the mouse leaves the tabs", [tabs] {
-      if (const std::optional<POINT> p = tabs.Tab(0)) MoveTo({p->x, p->y + 120});
-      SweepWait(500);
-    }));
+    steps.push_back(LeaveTabs(tabs));
     return steps;
   };
   RunSweep({.Folder = "pagecontrol",
@@ -473,10 +475,7 @@ TEST_F(PageControlSweepTest, PageControlWithItsOwnButtonsAndAHintStyleController
         Step("the mouse rests on the header button", [tabs, rest] { rest(tabs.HeaderButton()); }));
     steps.push_back(Step("the header button clicked", [tabs] { ClickAt(tabs.HeaderButton()); }));
     steps.push_back(Step("the button of another tab clicked", [tabs] { ClickAt(tabs.TabButton(1)); }));
-    steps.push_back(Step("the mouse leaves the tabs", [tabs] {
-      if (const std::optional<POINT> p = tabs.Tab(0)) MoveTo({p->x, p->y + 120});
-      SweepWait(500);
-    }));
+    steps.push_back(LeaveTabs(tabs));
     return steps;
   };
   RunSweep({.Folder = "pagecontrol",
