@@ -121,6 +121,9 @@ void TControl::BeforeDestruction() {
   if (IsDragging() && DragObject() && DragObject()->GetDragTarget() == this)
     DragObject()->SetDragTarget(nullptr);
   if (Application) Application->ControlDestroyed(this);
+  // A site lists its docked clients: a freed one leaves the list.
+  if (FHostDockSite) std::erase(FHostDockSite->FDockClients, this);
+  FHostDockSite = nullptr;
   if (FParent) FParent->RemoveControl(this);
   if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
   FPopupMenu = nullptr;
@@ -209,6 +212,7 @@ void TControl::Notification(TComponent* AComponent, TOperation AOperation) {
   TComponent::Notification(AComponent, AOperation);
   if (AOperation != opRemove) return;
   if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+  if (AComponent == FHostDockSite) FHostDockSite = nullptr;
   if (FActionLink && AComponent == FActionLink->GetAction()) SetAction(nullptr);
 }
 

@@ -57,8 +57,14 @@ bool TControl::ManualFloat(const TRect& AScreenPos) {
   host->SetBoundsRect(AScreenPos);
   host->SetClientWidth(AScreenPos.Width());
   host->SetClientHeight(AScreenPos.Height());
+  // Taking its new place may raise the control's handlers, which may free it or the window.
+  detail::component_watch floating(host);
   Dock(host, TRect(0, 0, AScreenPos.Width(), AScreenPos.Height()));
-  if (FVisible) host->Show();
+  if (!self.alive()) {
+    if (floating.alive() && host->GetDockClientCount() == 0) host->Release();
+    return false;
+  }
+  if (FVisible && floating.alive()) host->Show();
   return true;
 }
 
@@ -72,21 +78,31 @@ void TControl::Dock(TWinControl* ANewDockSite, const TRect& ARect) {
     if (ANewDockSite) ANewDockSite->FDockClients.push_back(this);
   }
   detail::component_watch self(this), site(ANewDockSite), left(previous);
+  // Freed before the new site became its host, the control is taken off that site's list here.
+  TControl* const client = this;
+  const auto finish = [&] {
+    if (self.alive())
+      FControlState.Exclude(csDocking);
+    else if (site.alive())
+      std::erase(ANewDockSite->FDockClients, client);
+  };
   FControlState.Include(csDocking);
   try {
     TRect r = ARect;
     DoDock(ANewDockSite, r);
     if (self.alive() && previous != ANewDockSite) {
-      FHostDockSite = ANewDockSite;
+      // The host is a weak link: a site that goes lets go of it (Notification).
+      FHostDockSite = site.alive() ? ANewDockSite : nullptr;
+      if (FHostDockSite) FHostDockSite->FreeNotification(this);
       if (site.alive()) ANewDockSite->DoAddDockClient(this, r);
       if (self.alive() && !site.alive()) FHostDockSite = nullptr;
       if (self.alive() && left.alive()) previous->Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(ANewDockSite), this);
     }
   } catch (...) {
-    if (self.alive()) FControlState.Exclude(csDocking);
+    finish();
     throw;
   }
-  if (self.alive()) FControlState.Exclude(csDocking);
+  finish();
 }
 
 // A form that leaves its parent shows, and its handlers may free it.

@@ -211,7 +211,12 @@ HWND TWinControl::GetHandle() {
 
 void TWinControl::HandleNeeded() {
   if (FHandle) return;
-  if (FParent) FParent->HandleNeeded();
+  if (FParent) {
+    // The parent's window comes first; its handlers may free this control on the way.
+    detail::component_watch self(this);
+    FParent->HandleNeeded();
+    if (!self.alive()) return;
+  }
   CreateHandle();
 }
 

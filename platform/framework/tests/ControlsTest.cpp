@@ -362,6 +362,23 @@ TEST_F(NotificationTest, AControlLetsGoOfItsWindowWithoutDestroyingItAndTakesItB
   EXPECT_TRUE(IsWindow(second));
 }
 
+TEST_F(NotificationTest, AControlFreedWhileItsParentMakesItsWindowGetsNone) {
+  TForm* form = NewForm();
+  auto* control = Add<TTestPanel>(form, 0, 0, 50, 50);
+  int resized = 0;
+  form->SetOnResize([&](TObject*) {
+    ++resized;
+    if (control) FreeAndNil(control);
+  });
+  ASSERT_FALSE(form->HandleAllocated());
+  auto* asked = control;
+  asked->HandleNeeded();
+  EXPECT_EQ(resized, 1);
+  EXPECT_EQ(control, nullptr);
+  EXPECT_TRUE(form->HandleAllocated());
+  EXPECT_EQ(form->GetControlCount(), 0);
+}
+
 // --- mouse and keyboard
 // ---------------------------------------------------------------------------------------
 
@@ -644,6 +661,29 @@ TEST_F(InputTest, ADockingDragDocksIntoASiteOrFloatsOverNone) {
   EXPECT_EQ(client->GetParent(), site);
   Pump();
   EXPECT_EQ(Screen->GetFormCount(), 1);
+
+  // Floated by the program, a client that its own resize handler frees floats nowhere: no empty
+  // window is left behind.
+  auto* other = Add<TTestPanel>(form, 10, 10, 130, 60);
+  EXPECT_TRUE(other->ManualDock(site));
+  other->SetOnResize([&](TObject*) { FreeAndNil(other); });
+  EXPECT_FALSE(other->ManualFloat(TRect(400, 300, 600, 420)));
+  EXPECT_EQ(other, nullptr);
+  Pump();
+  EXPECT_EQ(Screen->GetFormCount(), 1);
+  EXPECT_EQ(site->GetDockClientCount(), 1);
+
+  // A client freed while docked leaves the site's list.
+  client->Free();
+  EXPECT_EQ(site->GetDockClientCount(), 0);
+
+  // A site freed while its client stands elsewhere leaves the client docked nowhere.
+  auto* moved = Add<TTestPanel>(form, 10, 10, 130, 60);
+  EXPECT_TRUE(moved->ManualDock(site));
+  moved->SetParent(form);
+  site->Free();
+  EXPECT_EQ(moved->GetHostDockSite(), nullptr);
+  moved->Free();
 }
 
 TEST_F(InputTest, AFormDocksAsAChildAndFloatsAsAWindow) {
