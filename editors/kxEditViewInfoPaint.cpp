@@ -83,8 +83,10 @@ void TkxCustomEditViewInfo::PaintBackground(TkxCanvas* ACanvas) {
 TkxCustomEditViewInfo::TBackgroundKind TkxCustomEditViewInfo::GetBackgroundKind() {
   if (IsInplace) {
     const detail::painted_edit_watch edit(FEdit);
-    if (IsCustomBackground()) return TBackgroundKind::Custom;
+    // A handler that answers it draws the background itself, unless it freed the editor too.
+    const bool custom = IsCustomBackground();
     if (!edit.alive()) return TBackgroundKind::None;
+    if (custom) return TBackgroundKind::Custom;
     return Transparent || (FEdit && FEdit->GetTransparent()) ? TBackgroundKind::None : TBackgroundKind::Solid;
   }
   if (Transparent) return TBackgroundKind::ParentImage;

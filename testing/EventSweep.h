@@ -559,13 +559,13 @@ public:
   }
 
   // A handler the program assigned handed its call over: acted at as a hooked event of ARaiser.
-  void program_call(TObject* ARaiser, const std::string& AEvent) {
+  void program_call(TObject* ARaiser, const std::string& AEvent, TMethodCall* ACall) {
     if (!FState->Active) return;
     const std::vector<node> chain = FScene.chain_to(ARaiser);
     if (chain.empty()) return;
     const std::string className = to_utf8(ARaiser->ClassName());
     FState->Hooked.insert(className + "." + AEvent);
-    on_call(chain, AEvent, className, nullptr);
+    on_call(chain, AEvent, className, ACall);
   }
 
 private:
@@ -933,9 +933,19 @@ inline sweep_run* current_run = nullptr;
 
 // A handler the program assigned itself is left alone by the sweep. One whose call should be swept
 // all the same hands it over once its own work is done: the sweep acts there as at a hooked event
-// of ARaiser (an object of the scene).
-inline void SweepProgramHandler(TObject* ARaiser, const char* AEvent) {
-  if (sweep_detail::current_run && ARaiser) sweep_detail::current_run->program_call(ARaiser, AEvent);
+// of ARaiser (an object of the scene). AAnswers are the handler's parameters it may set; where
+// there are any, the sweep also gives the other answer through them, as at a hooked event.
+template <class... A> void SweepProgramHandler(TObject* ARaiser, const char* AEvent, A&... AAnswers) {
+  if (!sweep_detail::current_run || !ARaiser) return;
+  bool answered = false;
+  TMethodCall call;
+  call.Answerable = (::detail::can_answer_param<A&>(AAnswers) || ...);
+  call.GiveOtherAnswer = [&] {
+    if (answered) return;
+    answered = true;
+    (::detail::answer_param<A&>(AAnswers), ...);
+  };
+  sweep_detail::current_run->program_call(ARaiser, AEvent, &call);
 }
 
 // Whether the code runs in a copy that plays a scene: a fixture's check of what its step did holds

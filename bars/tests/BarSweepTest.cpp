@@ -177,8 +177,8 @@ TComponent* BuildMainMenu(TForm* AForm) {
   AddEntry(manager, m.Help->GetItemLinks(), u"&About");
   // F1 in File's menu asks for File's help: the program's help system answers it.
   m.File->SetHelpContext(7);
-  Application->SetOnHelp(THelpEvent([](WORD, LONG_PTR, bool&) {
-    if (TqxBarManager* own = Program.Manager()) kx::testing::SweepProgramHandler(own, "OnHelp");
+  Application->SetOnHelp(THelpEvent([](WORD, LONG_PTR, bool& ACallHelp) {
+    if (TqxBarManager* own = Program.Manager()) kx::testing::SweepProgramHandler(own, "OnHelp", ACallHelp);
     return true;
   }));
   m.View->SetOnPopup([](TObject* ASender) {

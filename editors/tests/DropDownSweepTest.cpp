@@ -325,7 +325,7 @@ TEST_P(ComboBoxPopupBorderSweep, DrawnByTheProgram) {
                 AWidth = 2;
                 if (ACanvas) ACanvas->FrameRect(R, clHighlight, AWidth);
               }
-              kx::testing::SweepProgramHandler(combo, "OnCustomDrawBorder");
+              kx::testing::SweepProgramHandler(combo, "OnCustomDrawBorder", AHandled, AWidth);
             });
         return combo;
       },
@@ -683,8 +683,8 @@ TEST_P(CheckBoxInPlaceSweep, PostingAtOnce) {
       [](TkxCustomEdit* AEditor) {
         AEditor->GetProperties()->SetImmediatePost(true);
         AEditor->SetOnPostEditValue([AEditor](TObject*) { kx::testing::SweepProgramHandler(AEditor, "OnPostEditValue"); });
-        AEditor->GetViewInfo()->SetOnDrawBackground([AEditor](TkxCustomEditViewInfo*, TkxCanvas*, bool&) {
-          kx::testing::SweepProgramHandler(AEditor, "OnDrawBackground");
+        AEditor->GetViewInfo()->SetOnDrawBackground([AEditor](TkxCustomEditViewInfo*, TkxCanvas*, bool& AHandled) {
+          kx::testing::SweepProgramHandler(AEditor, "OnDrawBackground", AHandled);
         });
       },
       [](TSweepCellOwner* AOwner) {
@@ -887,8 +887,9 @@ TEST_P(ButtonWithActionSweep, Part) {
         action->SetHint(u"Play the stream");
         button->SetAction(action);
         button->SetShowHint(true);
-        AForm->SetOnAlignPosition([](TWinControl*, TControl* AControl, int&, int&, int&, int&, TRect&) {
-          kx::testing::SweepProgramHandler(AControl, "OnAlignPosition");
+        AForm->SetOnAlignPosition([](TWinControl*, TControl* AControl, int& ALeft, int& ATop, int& AWidth,
+                                     int& AHeight, TRect&) {
+          kx::testing::SweepProgramHandler(AControl, "OnAlignPosition", ALeft, ATop, AWidth, AHeight);
         });
         button->SetAlign(alCustom);
         return button;

@@ -127,9 +127,11 @@ protected:
 
   // The program's OnValidate refuses what ARefuses says, then hands its call to the sweep.
   static void RefuseBy(TkxCustomEdit* AEdit, std::function<bool(const String&)> ARefuses) {
-    AEdit->GetProperties()->SetOnValidate([ARefuses](TObject* ASender, Variant& AValue, String&, bool& AError) {
+    AEdit->GetProperties()->SetOnValidate([ARefuses](TObject* ASender, Variant& AValue, String& AErrorText,
+                                                     bool& AError) {
       AError = ARefuses(VarToStr(AValue));
-      kx::testing::SweepProgramHandler(static_cast<TkxCustomEdit*>(ASender)->GetProperties(), "OnValidate");
+      kx::testing::SweepProgramHandler(static_cast<TkxCustomEdit*>(ASender)->GetProperties(), "OnValidate", AValue,
+                                       AErrorText, AError);
     });
   }
 
@@ -343,14 +345,16 @@ TEST_P(NativeSpinEditorSweep, Part) {
             edit->GetStyle()->GetLookAndFeel()->SetNativeStyle(true);
             edit->SetValue(5);
             TkxCustomEditViewInfo* info = edit->GetViewInfo();
-            info->SetOnDrawButton([edit](TkxCustomEditViewInfo*, TkxCanvas*, int, bool&) {
-              kx::testing::SweepProgramHandler(edit, "OnDrawButton");
+            info->SetOnDrawButton([edit](TkxCustomEditViewInfo*, TkxCanvas*, int, bool& AHandled) {
+              kx::testing::SweepProgramHandler(edit, "OnDrawButton", AHandled);
             });
-            info->SetOnDrawButtonBackground([edit](TkxCustomEditViewInfo*, TkxCanvas*, const TRect&, int, bool&) {
-              kx::testing::SweepProgramHandler(edit, "OnDrawButtonBackground");
+            info->SetOnDrawButtonBackground(
+                [edit](TkxCustomEditViewInfo*, TkxCanvas*, const TRect&, int, bool& AHandled) {
+                  kx::testing::SweepProgramHandler(edit, "OnDrawButtonBackground", AHandled);
             });
-            info->SetOnDrawButtonBorder([edit](TkxCustomEditViewInfo*, TkxCanvas*, int, TRect&, TRect&, bool&) {
-              kx::testing::SweepProgramHandler(edit, "OnDrawButtonBorder");
+            info->SetOnDrawButtonBorder([edit](TkxCustomEditViewInfo*, TkxCanvas*, int, TRect&, TRect&,
+                                               bool& AHandled) {
+              kx::testing::SweepProgramHandler(edit, "OnDrawButtonBorder", AHandled);
             });
             return edit;
           },

@@ -775,10 +775,10 @@ TEST_F(SkinSweepTest, TheSkinPainterOfALibraryGroupBox) {
   RunSweep(fixture);
 }
 
-// Group boxes captioned on the other sides in the skin: the skin's caption and frame elements of
-// each side, the caption turned along a side. They raise the events a box captioned on top raises,
-// from the same places; the code after each handler differs by side. The form is sized so that each
-// box is measured and painted again.
+// Group boxes captioned on the other sides in the skin, and one captioned in its middle: the skin's
+// caption and frame elements of each side, the caption turned along a side. They raise the events a
+// box captioned on top raises, from the same places; the code after each handler differs by side.
+// The form is sized so that each box is measured and painted again.
 TEST_F(SkinSweepTest, TheSkinPainterOfLibraryGroupBoxesCaptionedOnTheOtherSides) {
   TSweepFixture fixture{
       .Folder = "skins",
@@ -788,7 +788,8 @@ TEST_F(SkinSweepTest, TheSkinPainterOfLibraryGroupBoxesCaptionedOnTheOtherSides)
         const std::tuple<TkxCaptionAlignment, int, int, int, int> boxes[] = {
             {alLeftCenter, 20, 20, 170, 120},
             {alBottomLeft, 200, 20, 180, 120},
-            {alRightTop, 20, 150, 200, 100}};
+            {alRightTop, 20, 150, 200, 100},
+            {alCenterCenter, 230, 150, 150, 100}};
         for (const auto& [alignment, x, y, width, height] : boxes) {
           auto* box = Place<TkxGroupBox>(AForm, x, y, width, height);
           box->SetAnchors({akLeft, akTop, akRight, akBottom});
