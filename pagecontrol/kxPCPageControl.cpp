@@ -250,6 +250,8 @@ void TkxPageControl::DoRemoveDockClient(TControl* AClient) {
 bool TkxPageControl::DoUnDock(TWinControl* ANewTarget, TControl* AClient) {
   const detail::component_watch self(this), client(AClient);
   if (!TkxCustomTabControl::DoUnDock(ANewTarget, AClient) || !self.alive() || !client.alive()) return false;
+  // Dropped back on this control, the client stays on its page (DockDrop moves the page).
+  if (ANewTarget == this) return true;
   FUndockingPage = GetPageFromDockClient(AClient);
   AClient->SetAlign(alNone);
   return true;

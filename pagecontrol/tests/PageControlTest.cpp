@@ -688,15 +688,23 @@ TEST_F(PageControlTest, AFormDockedInGetsAPageOfItsOwnAndTakesItAwayWhenItLeaves
   ASSERT_EQ(control->GetPageCount(), 1);
   EXPECT_EQ(control->GetActivePageIndex(), 0);
 
-  // Docked again, and once more into the same control: it moves to the last page.
+  // Docked again, and once more into the same control: it moves to the last page and still fills
+  // it, and its page is not taken for one that leaves when another client goes.
   ASSERT_TRUE(docked->ManualDock(control));
   NewObject<TkxTabSheet>(form)->SetPageControl(control);
   ASSERT_EQ(control->GetPageCount(), 3);
   EXPECT_EQ(docked->GetParent(), control->GetPages(1));
-  TDragDockObject drop(docked);
-  control->DockDrop(&drop, 0, 0);
+  ASSERT_TRUE(docked->ManualDock(control));
   EXPECT_EQ(control->GetPageCount(), 3);
   EXPECT_EQ(docked->GetParent(), control->GetPages(2));
+  EXPECT_EQ(docked->GetAlign(), alClient);
+  auto* other = NewObject<TForm>(Application);
+  other->Show();
+  ASSERT_TRUE(other->ManualDock(control));
+  ASSERT_EQ(control->GetPageCount(), 4);
+  other->Dock(nullptr, TRect(10, 10, 110, 90));
+  EXPECT_EQ(docked->GetParent(), control->GetPages(2));
+  other->Free();
 }
 
 TEST_F(PageControlTest, InADesignerAControlDroppedOnItGoesToItsParent) {
