@@ -672,8 +672,11 @@ TEST_P(BarToolbarSweepParts, ToolbarItems) {
 INSTANTIATE_TEST_SUITE_P(Part, BarToolbarSweepParts, ::testing::Range(0, 5));
 
 // A program updating its menu as it opens (its title renamed, a neighbour hidden or shown) makes
-// the bar's controls anew: the menu still opens, and closes by Esc.
-TEST_F(BarSweepTest, AMenuWhoseOnPopupChangesItsBarStillOpens) {
+// the bar's controls anew: the menu still opens, and closes by Esc. A plain test on the sweep's
+// main menu, kept out of the sweep tests' names.
+class BarMainMenuTest : public BarSweepTest {};
+
+TEST_F(BarMainMenuTest, AMenuWhoseOnPopupChangesItsBarStillOpens) {
   using namespace bar_sweep;
   Form->SetBounds(100, 100, 416, 339);
   Form->Show();
